@@ -1,0 +1,34 @@
+// One process-wide instance per service class, stored by main (or a screen) and reached through get().
+#pragma once
+#include "core/Exception.h"
+
+template <class T>
+class singleton {
+public:
+    static T* get() {
+        if (!instance) throw VKT::CException("error@singleton  Nullポインタから取得しようとした");
+        return instance;
+    }
+    static bool exists() { return instance != nullptr; }
+    static void release() {
+        T* p = instance;
+        instance = nullptr;
+        delete p;
+    }
+    static void set(T* p) { instance = p; }
+    // Release any old instance, then store the new one: the start-up rule of main.
+    static void replace(T* p) {
+        release();
+        instance = p;
+    }
+
+private:
+    // Deletes an instance still alive at process exit (a start-up that failed before the shutdown).
+    struct Holder {
+        ~Holder() { singleton<T>::release(); }
+    };
+    static inline T* instance = nullptr;
+    static inline Holder holder{};
+    // Odr-use the holder so it is constructed (and so registered for exit) with the template.
+    static constexpr Holder* holderUse = &holder;
+};

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "core/Settings.h"
+#include "support/TestSupport.h"
+
+TEST(Settings, MissingFileGivesDefaults) {
+    std::remove("Custom.ini");
+    CustomOption option;
+    EXPECT_EQ(option.initLife, 3u);
+    EXPECT_EQ(option.beep, 1u);
+    EXPECT_TRUE(settings::customFlag("FULLSCREEN", 1));
+    EXPECT_EQ(settings::customInt("SCREENFORMAT", 22), 22u);
+    EXPECT_EQ(settings::padRange("PADXRANGE"), 333u);
+    EXPECT_FALSE(settings::debugMode());
+}
+
+TEST(Settings, ValuesAreReadAndClampedAsUnsigned) {
+    struct Case {
+        const char* line;
+        uint32_t initLife;
+        uint32_t beep;
+        uint32_t padX;
+    } cases[] = {
+        {"INITLIFE=0\nBEEP=2\nPADXRANGE=0", 1, 0, 1},
+        {"INITLIFE=9\nBEEP=3\nPADXRANGE=5000", 5, 1, 1000},
+        {"INITLIFE=-1\nBEEP=-1\nPADXRANGE=-1", 5, 1, 1000},
+        {"INITLIFE=4\nBEEP=x\nPADXRANGE=12abc", 4, 0, 12},
+        {"initlife = 2 \nBEEP=\nPADXRANGE=1000", 2, 1, 1000},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.line;
+        size_t padAt = text.find("PADXRANGE");
+        testsupport::writeFile("Custom.ini", "[OPTION]\r\n" + text.substr(0, padAt) + "[CUSTOM]\n" + text.substr(padAt) + "\n");
+        CustomOption option;
+        EXPECT_EQ(option.initLife, c.initLife) << c.line;
+        EXPECT_EQ(option.beep, c.beep) << c.line;
+        EXPECT_EQ(settings::padRange("PADXRANGE"), c.padX) << c.line;
+    }
+}
+
+TEST(Settings, WritingOptionKeepsEveryOtherLine) {
+    testsupport::writeFile("Custom.ini", "; display\r\n[CUSTOM]\r\nFULLSCREEN=0\r\n\r\n[OPTION]\r\nINITLIFE=3\r\nOTHER=7\r\n[DEBUG]\r\nDEBUGMODE=1\r\n");
+    CustomOption option;
+    option.store(5, 0);
+    EXPECT_EQ(testsupport::readFile("Custom.ini"),
+              "; display\r\n[CUSTOM]\r\nFULLSCREEN=0\r\n\r\n[OPTION]\r\nINITLIFE=5\r\nOTHER=7\r\nBEEP=0\r\n[DEBUG]\r\nDEBUGMODE=1\r\n");
+    CustomOption reread;
+    EXPECT_EQ(reread.initLife, 5u);
+    EXPECT_EQ(reread.beep, 0u);
+}
+
+TEST(Settings, WritingCreatesAMissingFileAndSection) {
+    std::remove("Custom.ini");
+    CustomOption option;
+    option.store(2, 1);
+    EXPECT_EQ(testsupport::readFile("Custom.ini"), "[OPTION]\r\nINITLIFE=2\r\nBEEP=1\r\n");
+}

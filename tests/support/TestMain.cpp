@@ -1,0 +1,45 @@
+// Every test program runs in a fresh directory of its own (the game reads and writes ./log.txt,
+// ./config.dat, ./record/ ...), on the headless host.
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+#include "host/Host.h"
+#include "support/TestSupport.h"
+
+namespace {
+std::filesystem::path& runDirectory() {
+    static std::filesystem::path dir;
+    return dir;
+}
+} // namespace
+
+namespace testsupport {
+const std::filesystem::path& runDir() { return runDirectory(); }
+
+std::filesystem::path freshDir(const std::string& name) {
+    std::filesystem::path dir = runDirectory() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+} // namespace testsupport
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    char pattern[] = "/tmp/quillstar-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir) return 2;
+    runDirectory() = dir;
+    if (chdir(dir) != 0) return 2;
+    host::install(host::Mode::Headless);
+    int result = RUN_ALL_TESTS();
+    host::uninstall();
+    if (!std::getenv("QS_KEEP_TEST_DIR")) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runDirectory(), ignored);
+    }
+    return result;
+}
