@@ -14,11 +14,12 @@ CTimerPeriod::~CTimerPeriod() = default;
 CTimer::CTimer() : period(new CTimerPeriod, true) { reset(); }
 CTimer::~CTimer() { period.release(); }
 
-uint32_t CTimer::now() {
+uint64_t CTimer::now() {
     period.get(); // a timer without its period object is unusable
     return host::clock().milliseconds();
 }
 
 void CTimer::reset() { start = now(); }
-uint32_t CTimer::getElapsed() { return now() - start; }
+uint32_t CTimer::getElapsed() { return static_cast<uint32_t>(now() - start); }
+uint64_t CTimer::getElapsed64() { return now() - start; }
 void CTimer::setElapsed(uint32_t ms) { start = now() - ms; }

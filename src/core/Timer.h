@@ -26,9 +26,11 @@ public:
     virtual void reset();
     virtual uint32_t getElapsed();
     virtual void setElapsed(uint32_t ms);
+    // The same reading without the 32-bit wrap, for pacing runs of any length.
+    uint64_t getElapsed64();
 
 private:
-    uint32_t now();
-    uint32_t start = 0;
+    uint64_t now();
+    uint64_t start = 0;
     smart_ptr<CTimerPeriod> period;
 };

@@ -10,10 +10,10 @@ namespace host {
 namespace {
 class MonotonicClock : public Clock {
 public:
-    uint32_t milliseconds() override {
+    uint64_t milliseconds() override {
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+        return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     }
     void yield() override { sched_yield(); }
     void sleepMs(uint32_t ms) override {
