@@ -15,9 +15,10 @@ struct JoystickState {
 };
 
 struct JoystickInfo {
-    std::string instanceName;
-    std::string productName;
+    std::string instanceName; // UTF-8
+    std::string productName;  // UTF-8
     int axes = 2;
+    bool opened = true; // false when the device was seen but could not be opened
 };
 
 class Input {
