@@ -2,6 +2,7 @@
 // Numbers of states, operations and formats keep the values that code was written against, so a
 // drawing routine reads the same here as it did on its original device.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -168,6 +169,16 @@ uint32_t vertexCount(Primitive type, uint32_t primitiveCount);
 
 enum class Result { Ok, DeviceLost, DeviceNotReset, Failed };
 
+// Presentation intervals, as flags of Gpu::presentationIntervals and as DeviceDesc's choice.
+namespace present {
+constexpr uint32_t Default = 0;
+constexpr uint32_t One = 0x00000001;
+constexpr uint32_t Two = 0x00000002;
+constexpr uint32_t Three = 0x00000004;
+constexpr uint32_t Four = 0x00000008;
+constexpr uint32_t Immediate = 0x80000000;
+} // namespace present
+
 // Row-vector convention: v' = v * M, translation in the fourth row.
 struct Matrix {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
@@ -178,12 +189,38 @@ struct Viewport {
     float minZ = 0.0f, maxZ = 1.0f;
 };
 
+constexpr uint32_t kTextureStages = 8;
+
+// Every state a device holds, as a fresh or reset device has it: both backends start from this.
+struct StateBlock {
+    std::array<uint32_t, rs::Count> render{};
+    std::array<std::array<uint32_t, tss::Count>, kTextureStages> stage{};
+    Matrix world, view, projection;
+    Viewport viewport;
+    static StateBlock defaults(bool depthBuffer);
+};
+
+// Float render states (fog start, end, density) travel as the bits of the float.
+uint32_t floatBits(float f);
+float bitsFloat(uint32_t bits);
+
 struct DeviceDesc {
     uint32_t width = 640;
     uint32_t height = 480;
     bool fullscreen = false;
     bool depthBuffer = true;
     uint32_t refreshRate = 0;
+    uint32_t backBufferFormat = format::X8R8G8B8;
+    uint32_t depthFormat = format::D16;
+    bool hardwareVertexProcessing = false;
+    uint32_t presentationInterval = present::Default;
+};
+
+struct DisplayMode {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t refreshRate = 0;
+    uint32_t format = host::format::X8R8G8B8;
 };
 
 // A texture in the device's memory. lock gives a writable copy of the whole level 0 in the texture's
@@ -215,12 +252,18 @@ class Gpu {
 public:
     virtual ~Gpu() = default;
 
+    // Connects to the graphics system before any device exists; false when there is none.
+    virtual bool probe() = 0;
     // Opens the device on the window (null when headless); false when it cannot.
     virtual bool open(void* nativeWindow, const DeviceDesc& desc) = 0;
     virtual void close() = 0;
     virtual std::vector<AdapterInfo> adapters() const = 0;
+    // The desktop's current mode; false when it cannot be read.
+    virtual bool displayMode(DisplayMode& mode) const = 0;
     virtual bool supportsFormat(uint32_t displayFormat, bool fullscreen) const = 0;
     virtual bool hardwareVertexProcessing() const = 0;
+    // The present:: flags the adapter can honour in full screen.
+    virtual uint32_t presentationIntervals() const = 0;
 
     virtual void clear(uint32_t colour, float z, bool target, bool depth) = 0;
     virtual void beginScene() = 0;

@@ -2,7 +2,8 @@
 
 #include "host/Gpu.h"
 #include "host/Host.h"
+#include "host/headless/HeadlessGpu.h"
 
 namespace host {
-std::unique_ptr<Gpu> makeGpu(Mode) { return nullptr; }
+std::unique_ptr<Gpu> makeGpu(Mode) { return std::make_unique<HeadlessGpu>(); }
 }

@@ -1,0 +1,38 @@
+// Shared by the gpu tests: a fresh headless host with a window, and the log as lines.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/Window.h"
+#include "host/headless/HeadlessGpu.h"
+#include "support/TestSupport.h"
+
+namespace gputest {
+
+inline host::HeadlessGpu& headlessGpu() { return static_cast<host::HeadlessGpu&>(host::gpu()); }
+
+// Reinstalls the headless host, opens its window and empties the log.
+inline host::HeadlessGpu& freshHost(bool withWindow = true) {
+    host::install(host::Mode::Headless);
+    if (withWindow) host::window().create(host::WindowDesc{"test", 640, 480, false});
+    std::remove("log.txt");
+    return headlessGpu();
+}
+
+// The log's entries, CR LF removed.
+inline std::vector<std::string> logLines() {
+    std::string text = testsupport::readFile("log.txt");
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+} // namespace gputest
