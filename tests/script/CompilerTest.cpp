@@ -1,0 +1,139 @@
+// The script compiler and disassembler, driven as the build drives them: the kvc program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "stage/script/Opcodes.h"
+
+namespace {
+
+const std::string kKvc = std::string(QS_BINARY_DIR) + "/tools/kvc/kvc";
+
+struct KvcResult {
+    int status;
+    std::string errors;
+};
+
+KvcResult kvc(const std::string& args) {
+    const int rc = std::system((kKvc + " " + args + " 2> kvc-errors.txt").c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testsupport::readFile("kvc-errors.txt")};
+}
+
+std::vector<uint32_t> words(const std::string& bytes) {
+    std::vector<uint32_t> w;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+        w.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    }
+    return w;
+}
+
+constexpr uint32_t F = 0x0201; // the filler the compiler writes after block keywords and jump cells
+
+TEST(Compiler, LaysOutCellsAsTheInterpretersRead) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* source;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"empty stage", "kvs", "init { } action { }", {0x2000, F, 0x0203, 0x2001, F}},
+        {"stage reference time, last one wins at run time", "kvs", "init { time 100 time 3600 } action { }",
+         {0x2000, F, 0x4008, 0, 100, 0x4008, 0, 3600, 0x0203, 0x2001, F}},
+        {"24.8 and raw literals", "kvs", "init {} action { wait 2.5 wait 30 wait -1.0 wait 0x10 }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x3807, 0, 640, 0x3807, 0, 30, 0x3807, 0, 0xffffff00u, 0x3807, 0, 16}},
+        {"operand 1 is the right-hand side", "kvs", "init {} action { V1 = V2 - 3.0 }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x0800, 0x0101, 0x01f1, 0, 768, 0x0102}},
+        {"precedence", "kvs", "init {} action { V0 = 1 + V1 * V2 }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x0800, 0x0100, 0x01f0, 0x01f2, 0x0102, 0x0101, 0, 1}},
+        {"negations use the negated ops", "kve", "init {} action { V0 = -V3 + -x + -sin(playerx) }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x0800, 0x0100, 0x01f0, 0x018b, 0x0180, 0x01f0, 0x0189, 0x010b}},
+        {"atan takes y first", "kve", "init {} action { V0 = atan(playery, playerx) }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x0800, 0x0100, 0x0186, 0x0181, 0x0180}},
+        {"while loop", "kvs", "init {} action { while (V0 < 2) { V0 += 1 } }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x0221, 0x0824, 0x0100, 0, 2, 0x0223, 15, F, 0x0801, 0x0100, 0, 1, 0x0223, 5}},
+        {"if else", "kvs", "init {} action { if (V0 == 0) { background } else { sound 1 } }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x0220, 0x0820, 0x0100, 0, 0, 0x0223, 13, F, 0x8002, 0x0223, 15, 0x8003, 0, 1}},
+        {"stage spawn lists", "kvs", "init {} action { enemy id(10001) pos(1.0, 2.0) speed(0, 0) boss id(20) pos(0, 0) }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x1001, 0x4000, 0, 10001, 0x4001, 0, 256, 0, 512, 0x4002, 0, 0, 0, 0, 0x0201,
+          0x1002, 0x4000, 0, 20, 0x4001, 0, 0, 0, 0, 0x0201}},
+        {"boss phases", "kvb", "init {} action { enemy id(10001) nop enemy id(10002) }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x1001, 0x4000, 0, 10001, 0x0201, 0x0203, 0x1001, 0x4000, 0, 10002, 0x0201}},
+        {"enemy init literals and motion", "kve", "init { life 30 flags 7 speed(1.0, 0) } action { flags V0 } destruct { item id(1) }",
+         {0x2000, F, 0x3000, 0, 30, 0x3004, 0, 7, 0x4002, 0, 256, 0, 0, 0x0203, 0x2001, F, 0x3004, 0x0100, 0x2002, F,
+          0x3802, 0x4000, 0, 1, 0x0201}},
+        {"order lists", "kve", "init {} action { order children aim point vanish order bullets speed(1.0, 0) }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x3803, 0x1001, 0x3806, 0x400e, 0x3808, 0x0201, 0x3803, 0x3800, 0x4002, 0, 256, 0, 0, 0x0201}},
+        {"bullet shift list", "kve", "init {} action { bullet id(2) shift { time(30.0) addspeed(1.0, 0) } attach }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x3800, 0x4000, 0, 2, 0x4006, 0x4008, 0, 7680, 0x4004, 0, 256, 0, 0, 0x0201, 0x4007, 0x0201}},
+        {"labels are cell indexes", "kvs", "init {} action { wait 1 top: goto top }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x3807, 0, 1, 0x0223, 7}},
+        {"emit writes raw words", "kvs", "init {} action { emit(0x01a3, 0x0000, 5) }", {0x2000, F, 0x0203, 0x2001, F, 0x01a3, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        const std::string out = std::string("case.") + c.ext;
+        testsupport::writeFile("case.ks", c.source);
+        const KvcResult r = kvc("case.ks -o " + out);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.errors;
+        EXPECT_EQ(words(testsupport::readFile(out)), c.expected) << c.name;
+    }
+}
+
+TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown statement", "kvs", "init {}\naction {\n  jump 3\n}", "bad.ks:3:3: error: unknown statement 'jump'"},
+        {"statement of another interpreter", "kvs", "init {}\naction { vanish }", "bad.ks:2:10: error: 'vanish' is not allowed in the stage 'action' block"},
+        {"parameter a statement does not take", "kvs", "init {}\naction { boss id(2) speed(1.0, 0) }",
+         "bad.ks:2:21: error: 'speed' is not a parameter of this statement here"},
+        {"spawn without id", "kvs", "init {}\naction { enemy pos(0, 0) }", "bad.ks:2:10: error: 'enemy' needs an id(...)"},
+        {"missing action", "kve", "init {}\n", "bad.ks:2:1: error: an 'action' block must follow the 'init' block"},
+        {"boss init not empty", "kvb", "init { life 3 }\naction {}", "bad.ks:1:8: error: a boss script's 'init' block is empty"},
+        {"undefined label", "kvs", "init {}\naction {\n goto nowhere }", "bad.ks:3:7: error: undefined label 'nowhere'"},
+        {"unclosed parenthesis", "kvs", "init {}\naction { wait (1.0 + 2 }", "bad.ks:2:24: error: expected ')', found '}'"},
+        {"bad character", "kvs", "init {}\naction { wait $ }", "bad.ks:2:15: error: unexpected character '$'"},
+        {"number too large", "kvs", "init {}\naction { wait 4294967296 }", "bad.ks:2:15: error: number does not fit in 32 bits"},
+        {"destruct outside enemies", "kvs", "init {}\naction {}\ndestruct {}", "bad.ks:3:1: error: only enemy scripts have a 'destruct' block"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile("bad.ks", c.source);
+        const KvcResult r = kvc(std::string("bad.ks -o bad.") + c.ext);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.errors, std::string(c.message) + "\n") << c.name;
+    }
+}
+
+TEST(Compiler, DisassemblyCompilesBackToTheSameWords) {
+    const std::string fixtures = std::string(QS_BINARY_DIR) + "/fixtures/scripts/";
+    struct Case {
+        const char* file;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"compiler/every-enemy-statement.kve", "kve"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(kvc("-d " + fixtures + c.file + " -o back.ks").status, 0) << c.file;
+        ASSERT_EQ(kvc(std::string("back.ks -o back.") + c.ext).status, 0) << c.file << testsupport::readFile("back.ks");
+        EXPECT_EQ(testsupport::readFile(std::string("back.") + c.ext), testsupport::readFile(fixtures + c.file)) << c.file;
+    }
+    // Damaged words still disassemble to text that gives the same words back.
+    std::string damaged;
+    for (uint32_t w : {0x2000u, 0x0201u, 0x0203u, 0x2001u, 0x0201u, 0x1001u, 0x4001u, 0x01a3u, 0x0223u, 0x99999u, 0x0000u})
+        for (int k = 0; k < 4; ++k) damaged.push_back(static_cast<char>(w >> (8 * k)));
+    testsupport::writeFile("damaged.kvs", damaged);
+    ASSERT_EQ(kvc("-d damaged.kvs -o damaged.ks").status, 0);
+    ASSERT_EQ(kvc("damaged.ks -o again.kvs").status, 0) << testsupport::readFile("damaged.ks");
+    EXPECT_EQ(testsupport::readFile("again.kvs"), damaged) << testsupport::readFile("damaged.ks");
+}
+
+} // namespace
