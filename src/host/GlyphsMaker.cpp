@@ -4,5 +4,8 @@
 #include "host/Host.h"
 
 namespace host {
-std::unique_ptr<Glyphs> makeGlyphs(Mode) { return nullptr; }
-}
+std::unique_ptr<Glyphs> makeFreeTypeGlyphs();
+
+// Headless runs the same renderer: glyph shapes are data the tests can check.
+std::unique_ptr<Glyphs> makeGlyphs(Mode) { return makeFreeTypeGlyphs(); }
+} // namespace host
