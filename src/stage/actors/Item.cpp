@@ -1,0 +1,109 @@
+// Items: rise, fall under gravity or home in on the player, sparkle, and their collection.
+#include "stage/actors/Item.h"
+
+#include "core/Random.h"
+#include "stage/actors/Effect.h"
+#include "stage/actors/Motion.h"
+#include "stage/actors/Player.h"
+#include "stage/actors/PlayerStatus.h"
+#include "stage/actors/World.h"
+#include "stage/script/ScriptWord.h"
+#include "stage/sheets/SheetSizes.h"
+
+static const SinTable sinTable;
+static CRandom random(0);
+
+namespace {
+constexpr uint32_t kItemSound = 16;
+constexpr uint32_t kOneUpSound = 25;
+
+void addLabel(uint16_t id, int32_t x, int32_t y, int32_t parameter = 0) {
+    EffectSpawn e;
+    e.id = id;
+    e.x = x;
+    e.y = y;
+    e.parameter = parameter;
+    world::addEffect(e);
+}
+} // namespace
+
+void ItemAction::init(Item& item, const ItemSpawn& s) const {
+    item.id = s.id;
+    item.x = s.x;
+    item.y = s.y;
+    item.speed = -768;
+    item.direction = 0;
+    item.gravity = 22;
+    item.frame = 0;
+    item.radius = sheet::itemSizeInt(item.id) << 8;
+    item.homing = 0;
+    item.leftField = 0;
+}
+
+void ItemAction::move(Item& item) const {
+    // No test at the top: an item may rise above the field and fall back in.
+    const int64_t m = int64_t{sheet::itemSizeInt(item.id)} << 8;
+    if (item.x + m < 0 || item.x - m > motion::kFieldWidth || item.y - m > motion::kFieldHeight) {
+        item.leftField = 1;
+        world::killItem(&item);
+        return;
+    }
+    item.frame = fixed::wrapAdd(item.frame, 1);
+    if (item.homing) {
+        const Player& p = world::player();
+        item.speed = kHomingSpeed;
+        item.direction = script::directionAngle(int64_t{p.x} - item.x, int64_t{p.y} - item.y);
+        item.x = fixed::wrapAdd(item.x, motion::step(item.speed, sinTable.sine(item.direction)));
+        item.y = fixed::wrapAdd(item.y, motion::step(item.speed, sinTable.cosine(item.direction)));
+    } else {
+        if (item.speed < 896) item.speed += item.gravity;
+        item.y = fixed::wrapAdd(item.y, item.speed);
+    }
+    if (item.id == 32 && (item.frame & 3) == 0) {
+        const uint32_t r1 = random.next();
+        const uint32_t r2 = random.next();
+        const uint32_t r3 = random.next();
+        static const int32_t colours[3] = {0x5a58ff, 0x6040ff, 0x5555ff};
+        EffectSpawn e;
+        e.id = effectid::kSparkle;
+        e.x = fixed::wrapAdd(item.x, (static_cast<int32_t>(r1 % 24) - 12) * 256);
+        e.y = fixed::wrapAdd(item.y, (static_cast<int32_t>(r2 & 31) - 16) * 256);
+        e.speed = 256;
+        e.parameter = colours[r3 % 3];
+        world::addEffect(e);
+    }
+}
+
+void ItemAction::collect(Item& item) const {
+    PlayerStatus& status = world::status();
+    switch (item.kind()) {
+    case itemkind::kRate: {
+        const uint32_t before = status.rate.multiplier();
+        status.rate.addItem();
+        if (status.rate.multiplier() != before) world::popMultiplier();
+        addLabel(effectid::kRateLabel, item.x, item.y);
+        world::playSound(kItemSound);
+        break;
+    }
+    case itemkind::kScore: {
+        const uint32_t points = status.rate.multiplier() * 100;
+        status.scoreCounter.add(points);
+        addLabel(effectid::kScorePop, item.x, item.y, static_cast<int32_t>(points));
+        world::playSound(kItemSound);
+        break;
+    }
+    case itemkind::kBomb:
+        // Not limited by the stock's maximum.
+        ++status.bombStock.count;
+        addLabel(effectid::kBombLabel, item.x, item.y);
+        world::playSound(kItemSound);
+        break;
+    case itemkind::kLife:
+        ++status.lives.count;
+        world::playSound(kOneUpSound);
+        addLabel(effectid::kLifeLabel, item.x, item.y);
+        break;
+    default: break;
+    }
+    world::killItem(&item);
+}
