@@ -10,7 +10,7 @@
 #include "stage/sheets/SheetSizes.h"
 
 static const SinTable sinTable;
-static CRandom random(0);
+static CRandom generator(0);
 static const bool limitedEffect = settings::customFlag("LIMITEDEFFECT", 0);
 
 namespace {
@@ -49,15 +49,15 @@ void BombAction::start(Bomb& b, const BombSpawn& s) const {
     b.damage = sheet::bombDamage(b.kind);
     b.radius = sheet::bombHitSize(b.kind);
     if (b.kind == bombkind::kFire) {
-        const int32_t first = static_cast<int32_t>(random.next() & 127) - 64;
+        const int32_t first = static_cast<int32_t>(generator.next() & 127) - 64;
         addEffect(effectid::kBombFlame, b.x, b.y, first);
-        const int32_t second = first + 96 + static_cast<int32_t>(random.next() & 63);
+        const int32_t second = first + 96 + static_cast<int32_t>(generator.next() & 63);
         addEffect(effectid::kBombFlame, b.x, b.y, second, 1);
     } else if (b.kind == bombkind::kLightning) {
         for (int i = 0; i < 16; ++i) {
-            const uint32_t r1 = random.next();
-            const uint32_t r2 = random.next();
-            const uint32_t r3 = random.next();
+            const uint32_t r1 = generator.next();
+            const uint32_t r2 = generator.next();
+            const uint32_t r3 = generator.next();
             addEffect(effectid::kStrike, static_cast<int32_t>(r1 % 390) * 256 - 195, static_cast<int32_t>(r2 % 480) * 256 - 240,
                       static_cast<int32_t>(r3));
         }

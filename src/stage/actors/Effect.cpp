@@ -11,7 +11,7 @@
 #include "stage/actors/World.h"
 
 static const SinTable sinTable;
-static CRandom random(0);
+static CRandom generator(0);
 static const bool limitedEffect = settings::customFlag("LIMITEDEFFECT", 0);
 
 namespace {
@@ -102,9 +102,9 @@ EffectWork* findEffectKind(const EffectKindList& kinds, uint16_t id) {
 void EffectExplosion00Work::update(Effect& e) {
     moveByMotion(e);
     if (e.id == effectid::kBlast && !limitedEffect && (e.frame & 2) != 0 && e.frame < 12) {
-        const uint32_t r1 = random.next();
-        const uint32_t r2 = random.next();
-        const uint32_t r3 = random.next();
+        const uint32_t r1 = generator.next();
+        const uint32_t r2 = generator.next();
+        const uint32_t r3 = generator.next();
         world::addEffect(still(effectid::kBlastSpark, fixed::wrapAdd(e.x, static_cast<int32_t>(r1 & 0x1FFF) - 4096),
                                fixed::wrapAdd(e.y, static_cast<int32_t>(r2 & 0x1FFF) - 4096), static_cast<int32_t>(r3 & 31)));
     }
@@ -137,8 +137,8 @@ void EffectBurst00Work::update(Effect& e) {
     case effectid::kChargeRing: end = 41; break;
     case effectid::kChargeEmitter: {
         end = 61;
-        const int32_t d = static_cast<int32_t>(random.next() & 0x7FFF) + 0x3000;
-        const int32_t direction = static_cast<int32_t>(random.next() & 1023);
+        const int32_t d = static_cast<int32_t>(generator.next() & 0x7FFF) + 0x3000;
+        const int32_t direction = static_cast<int32_t>(generator.next() & 1023);
         EffectSpawn s;
         s.id = static_cast<uint16_t>(9 + (direction & 1));
         s.x = fixed::wrapAdd(e.x, motion::step(d, sinTable.sine(direction)));

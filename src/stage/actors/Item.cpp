@@ -11,7 +11,7 @@
 #include "stage/sheets/SheetSizes.h"
 
 static const SinTable sinTable;
-static CRandom random(0);
+static CRandom generator(0);
 
 namespace {
 constexpr uint32_t kItemSound = 16;
@@ -60,9 +60,9 @@ void ItemAction::move(Item& item) const {
         item.y = fixed::wrapAdd(item.y, item.speed);
     }
     if (item.id == 32 && (item.frame & 3) == 0) {
-        const uint32_t r1 = random.next();
-        const uint32_t r2 = random.next();
-        const uint32_t r3 = random.next();
+        const uint32_t r1 = generator.next();
+        const uint32_t r2 = generator.next();
+        const uint32_t r3 = generator.next();
         static const int32_t colours[3] = {0x5a58ff, 0x6040ff, 0x5555ff};
         EffectSpawn e;
         e.id = effectid::kSparkle;

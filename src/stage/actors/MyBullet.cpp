@@ -12,7 +12,7 @@
 #include "stage/sheets/SheetSizes.h"
 
 static const SinTable sinTable;
-static CRandom random(0);
+static CRandom generator(0);
 static const bool limitedEffect = settings::customFlag("LIMITEDEFFECT", 0);
 
 namespace {
@@ -75,7 +75,7 @@ void MyBulletAction::move(MyBullet& s) const {
             const int32_t length = 480 / n;
             const int32_t width = static_cast<int32_t>(sheet::shotSize(shotkind::kLightning, s.frame) * f);
             for (int64_t y = s.y; y > 0; y -= int64_t{length} * 256)
-                addEffect(effectid::kBolt, s.x, static_cast<int32_t>(y), static_cast<int32_t>(random.next()), width, length);
+                addEffect(effectid::kBolt, s.x, static_cast<int32_t>(y), static_cast<int32_t>(generator.next()), width, length);
         }
         if (s.frame > 30) {
             expire(s);
@@ -115,9 +115,9 @@ void MyBulletAction::onKill(MyBullet& s) const {
         }
         world::playSound(kFireSound);
         addEffect(effectid::kBlast, s.x, s.y, 35);
-        const int32_t first = static_cast<int32_t>(random.next() & 127) - 64;
+        const int32_t first = static_cast<int32_t>(generator.next() & 127) - 64;
         addEffect(effectid::kExplosionFlame, s.x, s.y, first);
-        const int32_t second = first + 96 + static_cast<int32_t>(random.next() & 63);
+        const int32_t second = first + 96 + static_cast<int32_t>(generator.next() & 63);
         addEffect(effectid::kExplosionFlame, s.x, s.y, second, 1);
     } else if (s.kind == shotkind::kWindLeft || s.kind == shotkind::kWindRight) {
         world::playSound(kWindSound);

@@ -14,7 +14,7 @@
 #include "stage/sheets/SheetSizes.h"
 
 static const SinTable sinTable;
-static CRandom random(0);
+static CRandom generator(0);
 static const bool limitedEffect = settings::customFlag("LIMITEDEFFECT", 0);
 
 namespace {
@@ -177,9 +177,9 @@ void PlayerAction::update(Player& p, uint32_t input) const {
     const MagicGauge& gauge = status.magicGauge;
     if (gauge.enough && !gauge.prev) addStillEffect(effectid::kGaugeReady, p.x, p.y, 0);
     if (!limitedEffect && (p.frame & 3) == 0 && gauge.enough) {
-        const uint32_t r1 = random.next();
-        const uint32_t r2 = random.next();
-        const uint32_t r3 = random.next();
+        const uint32_t r1 = generator.next();
+        const uint32_t r2 = generator.next();
+        const uint32_t r3 = generator.next();
         const bool bit = (r3 & 1) != 0;
         int32_t colour = 0;
         switch (status.subWeapon) {

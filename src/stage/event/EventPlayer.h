@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "core/SmartPtr.h"
+#include "platform/DG.h"
 
 class CTexture;
-
-// A pre-transformed, coloured, textured vertex as the device draws it from memory.
-struct EventVertex {
-    float x, y, z, rhw;
-    uint32_t diffuse;
-    float u, v;
-};
 
 class EventPlayer {
 public:
@@ -59,8 +53,8 @@ public:
     uint32_t state = kIdle;
     int32_t slideCounter = 0;
     uint8_t keyLatch = 0;
-    EventVertex windowQuads[66] = {};
-    EventVertex portraitQuads[2][4] = {};
+    ScreenVertex windowQuads[66] = {};
+    ScreenVertex portraitQuads[2][4] = {};
     uint32_t textColour = 0xffffffffu;
     Slot left, right;
     float windowY = 480.0f, windowTargetY = 480.0f;
