@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <algorithm>
+
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "platform/DG.h"
 #include "stage/actors/PlayerStatus.h"
 
 TEST(PlayerStatus, FreshRecordHasTheStartingValues) {
@@ -194,4 +197,134 @@ TEST(BombStock, RefillRestoresTheMaximumOnly) {
     b.count = 0;
     b.refill();
     EXPECT_EQ(b.count, 1u);
+}
+
+namespace {
+struct Hud {
+    ScreenVertex v[128] = {};
+    uint32_t count = 0;
+};
+} // namespace
+
+TEST(PlayerStatusHud, IconRowsSkipTheLifeInPlay) {
+    struct Case {
+        const char* name;
+        uint32_t lives;
+        uint32_t bombs;
+        uint32_t lifeIcons;
+    };
+    const Case cases[] = {{"no lives", 0, 0, 0}, {"last life", 1, 1, 0}, {"three lives", 3, 2, 2}, {"beyond the start", 7, 5, 6}};
+    for (const Case& c : cases) {
+        Hud hud;
+        Lives lives;
+        lives.count = c.lives;
+        lives.draw(hud.v, hud.count);
+        ASSERT_EQ(hud.count, 6 * c.lifeIcons) << c.name;
+        BombStock bombs;
+        bombs.count = c.bombs;
+        bombs.buildIcons(hud.v, hud.count);
+        ASSERT_EQ(hud.count, 6 * (c.lifeIcons + c.bombs)) << c.name;
+        for (uint32_t i = 0; i < c.lifeIcons + c.bombs; ++i) {
+            bool life = i < c.lifeIcons;
+            uint32_t k = life ? i : i - c.lifeIcons;
+            float minX = 1e9f, maxX = -1e9f, minY = 1e9f, minU = 1e9f;
+            for (int j = 0; j < 6; ++j) {
+                const ScreenVertex& p = hud.v[6 * i + j];
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                minU = std::min(minU, p.u);
+                EXPECT_EQ(p.diffuse, 0xFF000000u) << c.name;
+                EXPECT_EQ(p.rhw, 1.0f) << c.name;
+            }
+            EXPECT_EQ(minX, 484.0f + 10.0f * k) << c.name << " icon " << i;
+            EXPECT_EQ(maxX, 508.0f + 10.0f * k) << c.name << " icon " << i;
+            EXPECT_EQ(minY, life ? 400.0f : 434.0f) << c.name << " icon " << i;
+            EXPECT_EQ(minU, life ? 0.625f : 0.5f) << c.name << " icon " << i;
+        }
+    }
+}
+
+TEST(PlayerStatusHud, BarsTakeTheirColourFromTheEdges) {
+    struct Case {
+        const char* name;
+        uint32_t rate;
+        uint32_t vertices;
+        float right;
+        uint32_t rightColour;
+    };
+    const Case cases[] = {
+        {"no rate", 0, 0, 0, 0},
+        {"remainder 0 draws an empty bar", 64, 6, 450.0f, 0xFFFFC1D4u},
+        {"full bar at 63", 63, 6, 605.0f, 0xFFFF3442u},
+    };
+    for (const Case& c : cases) {
+        Hud hud;
+        Rate r;
+        r.rate = c.rate;
+        r.draw(hud.v, hud.count);
+        ASSERT_EQ(hud.count, c.vertices) << c.name;
+        if (!c.vertices) continue;
+        EXPECT_EQ(hud.v[0].diffuse, 0xFFFFC1D4u) << c.name;
+        EXPECT_EQ(hud.v[1].x, c.right) << c.name;
+        EXPECT_EQ(hud.v[1].diffuse, c.rightColour) << c.name;
+        EXPECT_EQ(hud.v[0].y, 298.0f) << c.name;
+        EXPECT_EQ(hud.v[5].y, 325.0f) << c.name;
+        EXPECT_EQ(hud.v[3].u, 0.03125f) << c.name;
+    }
+
+    struct GaugeCase {
+        const char* name;
+        uint32_t value;
+        uint8_t enough;
+        uint32_t count;
+        uint32_t left;
+        uint32_t right;
+    };
+    const GaugeCase gauges[] = {
+        {"full, blinking", 100, 1, 4, 0xFF8078FFu, 0xFFCED4FFu},
+        {"full, between blinks", 100, 1, 8, 0xFF3834CDu, 0xFFC4CDFFu},
+        {"not enough never blinks", 50, 0, 4, 0xFF3834CDu, 0xFF7E80E6u},
+    };
+    for (const GaugeCase& g : gauges) {
+        Hud hud;
+        MagicGauge m;
+        m.value = g.value;
+        m.enough = g.enough;
+        m.count = g.count;
+        m.draw(hud.v, hud.count);
+        ASSERT_EQ(hud.count, 6u) << g.name;
+        EXPECT_EQ(hud.v[0].diffuse, g.left) << g.name;
+        EXPECT_EQ(hud.v[1].diffuse, g.right) << g.name;
+        EXPECT_EQ(hud.v[1].x, 450.0f + 155.0f * (g.value / 100.0f)) << g.name;
+    }
+    Hud empty;
+    MagicGauge m;
+    m.value = 0;
+    m.draw(empty.v, empty.count);
+    m.drawIndicator(empty.v, empty.count);
+    EXPECT_EQ(empty.count, 0u);
+}
+
+TEST(PlayerStatusHud, IndicatorAtRestSpansItsPicture) {
+    Hud hud;
+    MagicGauge m; // count 0: no sway, no bounce
+    m.drawIndicator(hud.v, hud.count);
+    ASSERT_EQ(hud.count, 6u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int j = 0; j < 6; ++j) {
+        minX = std::min(minX, hud.v[j].x - 566.0f);
+        maxX = std::max(maxX, hud.v[j].x - 566.0f);
+        minY = std::min(minY, hud.v[j].y - 415.0f);
+        maxY = std::max(maxY, hud.v[j].y - 415.0f);
+        EXPECT_EQ(hud.v[j].diffuse, 0xFF808080u); // enough, count 0: grey 0x80
+    }
+    EXPECT_NEAR(minX, -28.0f, 0.5f);
+    EXPECT_NEAR(maxX, 28.0f, 0.5f);
+    EXPECT_NEAR(minY, -84.0f, 0.5f);
+    EXPECT_NEAR(maxY, -28.0f, 0.5f);
+    // The corner right of the pivot at the top takes the smaller u of the ready picture.
+    EXPECT_EQ(hud.v[1].u, 0.885f);
+    EXPECT_GT(hud.v[1].x, 566.0f);
+    EXPECT_LT(hud.v[1].y, 400.0f);
 }

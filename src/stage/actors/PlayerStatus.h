@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+struct Enemy;
+struct ScreenVertex;
+
 // The selected sub-weapon.
 using SubWeapon = uint32_t;
 namespace subweapon {
@@ -22,6 +25,10 @@ public:
     bool spend65();
     // The lightning sub-shot.
     bool spend100();
+    // HUD pieces: each appends six vertices a quad at vertices[count] and advances count.
+    void draw(ScreenVertex* vertices, uint32_t& count) const;
+    // The little picture swaying above the gauge.
+    void drawIndicator(ScreenVertex* vertices, uint32_t& count) const;
 
     uint32_t value = kFull;
     uint8_t enough = 1;
@@ -35,6 +42,8 @@ public:
     Lives();
     // count = INITLIFE of the options.
     void reset();
+    // One icon per life beyond the one being played.
+    void draw(ScreenVertex* vertices, uint32_t& count) const;
 
     // Including the life being played; 0 after a miss is game over.
     uint32_t count;
@@ -43,6 +52,7 @@ public:
 class BombStock {
 public:
     void refill() { count = max; }
+    void buildIcons(ScreenVertex* vertices, uint32_t& count) const;
 
     // What a refill restores; count may exceed it.
     uint32_t max = 2;
@@ -68,10 +78,13 @@ public:
     void update();
     // A kill by the player: the enemy's score value and the frames it lived.
     void add(uint32_t enemyScore, uint32_t frameAge);
+    void add(const Enemy& killed);
     // A delayed bonus of 10 five frames on, unless one is already pending.
     void armBonus();
     void addItem() { rate += 32; }
     uint32_t multiplier() const { return (rate >> 6) + 1; }
+    // The bar of the progress towards the next multiplier step.
+    void draw(ScreenVertex* vertices, uint32_t& count) const;
 
     uint32_t rate = 0;
     uint32_t maxRate = 0;
@@ -80,6 +93,7 @@ public:
     uint32_t bonusTimer = 0;
 };
 
+// The whole record is copied as one value.
 struct PlayerStatus {
     uint16_t stage = 1;
     SubWeapon subWeapon = subweapon::kWind;
