@@ -1,0 +1,96 @@
+// The engine's own cost: an idle frame of the logo screen on the headless device, and start-up to the
+// first presented frame on the real OpenGL device (SDL's offscreen driver).
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/FramePacer.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "core/Singleton.h"
+#include "core/Timer.h"
+#include "host/Host.h"
+#include "platform/DG.h"
+#include "platform/GlyphText.h"
+#include "platform/Input.h"
+#include "platform/Sound.h"
+#include "platform/SoundEffectTable.h"
+#include "platform/ViewText.h"
+#include "platform/Window.h"
+#include "records/RecordDatabase.h"
+#include "scene/SceneManager.h"
+
+namespace {
+// <chrono> cannot be compiled with CP932 literals (its unit suffixes hold a micro sign).
+double secondsNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The game's data lives in the game directory; benchmarks run from there.
+void enterGameDirectory() {
+    static bool entered = false;
+    if (!entered && chdir(QS_GAME_DIR) == 0) entered = true;
+    logfile::setPath("/dev/null");
+}
+
+struct Services {
+    Services() {
+        singleton<CWindow>::replace(new CWindow(nullptr, 0));
+        singleton<CustomOption>::replace(new CustomOption);
+        singleton<RecordDatabase>::replace(new RecordDatabase);
+        singleton<CDG>::replace(new CDG);
+        singleton<CSound>::replace(new CSound);
+        singleton<CInput>::replace(new CInput(nullptr));
+        singleton<CViewText>::replace(new CViewText);
+        singleton<CGlyphText>::replace(new CGlyphText);
+        singleton<CSoundEffectTable>::replace(new CSoundEffectTable);
+    }
+    ~Services() { ShutdownGuard guard; }
+};
+
+void IdleLogoFrame(benchmark::State& state) {
+    enterGameDirectory();
+    host::install(host::Mode::Headless);
+    {
+        Services services;
+        SceneManager manager;
+        for (auto _ : state) {
+            manager.poll();
+            manager.update();
+            manager.applyRequest();
+            manager.render(60);
+        }
+    }
+    host::uninstall();
+}
+BENCHMARK(IdleLogoFrame)->Unit(benchmark::kMicrosecond);
+
+void StartupToFirstFrame(benchmark::State& state) {
+    enterGameDirectory();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        host::install(host::Mode::Real);
+        const double start = secondsNow();
+        {
+            Services services;
+            SceneManager manager;
+            manager.poll();
+            manager.update();
+            manager.applyRequest();
+            manager.render(0);
+            state.SetIterationTime(secondsNow() - start);
+        }
+        host::uninstall();
+    }
+}
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
+
+

@@ -1,0 +1,19 @@
+#include "screens/SceneFactory.h"
+
+#include <new>
+
+#include "scene/Scene.h"
+#include "screens/ExitScene.h"
+#include "screens/LogoScene.h"
+#include "screens/SceneId.h"
+
+void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
+    Scene* scene = nullptr;
+    switch (id) {
+    case SceneLogo: scene = new (std::nothrow) LogoScene; break;
+    case SceneEmpty: scene = new (std::nothrow) EmptyScene; break;
+    case SceneExit: scene = new (std::nothrow) ExitScene; break;
+    default: break;
+    }
+    out = smart_ptr<Scene>(scene, true);
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <stdexcept>
+
+#include "app/App.h"
+#include "core/Exception.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "support/TestSupport.h"
+
+namespace {
+host::HeadlessWindow& headlessWindow() { return dynamic_cast<host::HeadlessWindow&>(host::window()); }
+
+std::vector<std::string> logLines() {
+    std::string text = testsupport::readFile("log.txt");
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    return lines.size();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::install(host::Mode::Headless);
+        std::remove("log.txt");
+    }
+};
+} // namespace
+
+TEST_F(AppTest, ClosingTheWindowEndsInOrderWithinTwoFrames) {
+    headlessWindow().post({host::msg::Close, 0, 0});
+    EXPECT_EQ(runApplication(AppArguments{}), 0);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].size(), 19u) << "time stamp first";
+    const size_t started = indexOf(lines, "====初期化処理終了====");
+    const size_t stopping = indexOf(lines, "====終了処理開始====");
+    ASSERT_LT(started, lines.size());
+    ASSERT_LT(stopping, lines.size());
+    EXPECT_LT(started, stopping);
+    EXPECT_EQ(lines.back(), "====End of Log====");
+    EXPECT_FALSE(headlessWindow().exists()) << "the window is deleted last";
+}
+
+TEST_F(AppTest, TheLogoHandsOverToTheTitleAndAMissingScreenEndsTheProgram) {
+    EXPECT_EQ(runApplication(AppArguments{}), 0);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    // The exception unwinds through the shutdown, so its message stands after the end line.
+    EXPECT_EQ(lines[lines.size() - 2], "====End of Log====");
+    EXPECT_EQ(lines.back(), "error@smart_ptr  Nullポインタから取得しようとした");
+}
+
+TEST_F(AppTest, ASecondInstanceShowsTheMessageAndCreatesNothing) {
+    host::InstanceLock first(kInstanceLockName);
+    ASSERT_TRUE(first.tryAcquire());
+    EXPECT_EQ(runApplication(AppArguments{}), 0);
+    ASSERT_EQ(headlessWindow().messageBoxes.size(), 1u);
+    EXPECT_EQ(headlessWindow().messageBoxes[0].first, "application is already launched.");
+    EXPECT_EQ(headlessWindow().messageBoxes[0].second, "error");
+    EXPECT_TRUE(testsupport::readFile("log.txt").empty()) << "nothing was started";
+}
+
+TEST_F(AppTest, EscapingExceptionsAreLoggedByTheLastHandler) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        std::string log;
+    } cases[] = {
+        {"engine exception", [] { throw VKT::CException("error@CDG  x"); }, "error@CDG  x\r\n"},
+        {"empty message", [] { throw VKT::CException(""); }, "\r\n"},
+        {"plain text keeps its text", [] { throw "ERROR : Get DisplayMode"; }, "ERROR : Get DisplayMode\r\n"},
+        {"anything else", [] { throw std::runtime_error("boom"); }, "予想外のエラー\r\n"},
+        {"script fault logs twice", [] { throw VKT::CExceptionCode("pos=1, 0x2"); }, "pos=1, 0x2\r\npos=1, 0x2\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::remove("log.txt");
+        EXPECT_EQ(runGuarded(c.body), 0) << c.name;
+        EXPECT_EQ(testsupport::readFile("log.txt"), c.log) << c.name;
+    }
+}
