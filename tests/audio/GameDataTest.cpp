@@ -42,3 +42,20 @@ TEST(GameData, EverySoundEffectIsThereAndAudible) {
         EXPECT_LT(m.seconds, 2.0) << file;
     }
 }
+
+TEST(GameData, EveryMusicTrackIsThereAndAudible) {
+    // The title, the records viewer, game over and the ending; each stage's intro and loop; the pieces
+    // the stage scripts and the music room start.
+    const char* tracks[] = {"bgm000", "bgm001", "bgm002", "bgm003", "bgm004", "bgm010", "bgm011", "bgm020",
+                            "bgm021", "bgm030", "bgm031", "bgm040", "bgm041", "bgm050", "bgm051", "bgm060",
+                            "bgm061", "bgm110", "bgm140", "bgm141", "bgm150", "bgm160"};
+    for (const char* track : tracks) {
+        std::string file = std::string(QS_GAME_DIR) + "/bgm/" + track + ".wav";
+        Measure m = measure(file);
+        ASSERT_TRUE(m.ok) << track;
+        EXPECT_GT(m.peak, 6000) << track;
+        EXPECT_LT(m.peak, 32767) << track << " clips";
+        EXPECT_GT(m.seconds, 2.0) << track;
+        EXPECT_LT(m.seconds, 60.0) << track;
+    }
+}

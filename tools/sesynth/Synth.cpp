@@ -52,6 +52,19 @@ struct Svf {
         *highOut = high;
     }
 };
+// Band-limited steps (polyBLEP): the naive square and saw would alias all the way up the spectrum.
+double blep(double t, double dt) {
+    if (dt <= 0) return 0;
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
 } // namespace
 
 double Sweep::at(double t) const {
@@ -155,8 +168,13 @@ void render(const Layer& l, double baseFrequency, size_t at, size_t gateFrames, 
             double p = phase[o];
             switch (l.wave) {
             case Wave::Sine: v += std::sin(2 * pi * p); break;
-            case Wave::Square: v += p < l.duty ? 0.7 : -0.7; break;
-            case Wave::Saw: v += 0.7 * (2 * p - 1); break;
+            case Wave::Square: {
+                double dt = f / rate, q = p + 1 - l.duty;
+                q -= std::floor(q);
+                v += 0.7 * ((p < l.duty ? 1 : -1) + blep(p, dt) - blep(q, dt));
+                break;
+            }
+            case Wave::Saw: v += 0.7 * (2 * p - 1 - blep(p, f / rate)); break;
             case Wave::Triangle: v += p < 0.5 ? 4 * p - 1 : 3 - 4 * p; break;
             case Wave::Noise:
                 // Sample-and-hold noise: the frequency sets how often a new value is drawn.
@@ -189,10 +207,14 @@ void render(const Layer& l, double baseFrequency, size_t at, size_t gateFrames, 
 }
 
 std::vector<std::string> splitWords(const std::string& line) {
+    // A comment starts with a word that begins with '#' (a sharp inside a note is no comment).
     std::vector<std::string> words;
-    std::istringstream in(line.substr(0, line.find('#')));
+    std::istringstream in(line);
     std::string w;
-    while (in >> w) words.push_back(w);
+    while (in >> w) {
+        if (w[0] == '#') break;
+        words.push_back(w);
+    }
     return words;
 }
 
