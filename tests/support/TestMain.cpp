@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     if (!dir) return 2;
     runDirectory() = dir;
     if (chdir(dir) != 0) return 2;
+    // Test programs run side by side: each keeps its own single-instance lock.
+    setenv("XDG_RUNTIME_DIR", dir, 1);
     host::install(host::Mode::Headless);
     int result = RUN_ALL_TESTS();
     host::uninstall();
