@@ -16,7 +16,6 @@ namespace {
 // too tall for it is clipped.
 struct Wide { // A8R8G8B8
     using Texel = uint32_t;
-    static constexpr uint32_t full = 255;
     static constexpr Texel transparentWhite = 0x00FFFFFF;
     static Texel black(uint32_t alpha) { return alpha << 24; }
     static Texel addColour(Texel t, uint32_t v) {
@@ -35,7 +34,6 @@ struct Wide { // A8R8G8B8
 
 struct Narrow { // A4R4G4B4
     using Texel = uint16_t;
-    static constexpr uint32_t full = 15;
     static constexpr Texel transparentWhite = 0x0FFF;
     static Texel black(uint32_t alpha) { return static_cast<Texel>(alpha << 12); }
     static Texel addColour(Texel t, uint32_t v) {
