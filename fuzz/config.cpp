@@ -8,6 +8,9 @@
 #include "host/Input.h"
 #include "platform/Input.h"
 
+// The host's font lookup keeps fontconfig's parsed configuration for the whole run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CInput* input = [] {
         host::install(host::Mode::Headless);
