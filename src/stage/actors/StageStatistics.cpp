@@ -2,7 +2,10 @@
 #include "stage/actors/StageStatistics.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/Singleton.h"
+#include "platform/ViewText.h"
 #include "stage/actors/MyBullet.h"
 
 namespace title {
@@ -148,4 +151,30 @@ StageTitleBits StageStatistics::evaluateTitles() {
     }
     if (enemiesAppeared > 0 && static_cast<uint64_t>(enemiesEscaped) * 100 / enemiesAppeared < 60 && itemMiss == 0) b |= title::kCollector;
     return b;
+}
+
+void StageStatistics::drawDebug() const {
+    CViewText* text = singleton<CViewText>::get();
+    const struct {
+        const char* label;
+        int64_t value;
+    } rows[] = {
+        {"time", referenceTime}, {"graze", grazeFrames}, {"e-new", enemiesAppeared}, {"e-esc", enemiesEscaped},
+        {"shot", shots},         {"hit", hits},          {"py-max", pyMax >> 8},      {"py-min", pyMin >> 8},
+    };
+    float y = 260.0f;
+    for (const auto& row : rows) {
+        char value[24];
+        std::snprintf(value, sizeof value, "%lld", static_cast<long long>(row.value));
+        text->print(row.label, 10.0f, y);
+        text->print(value, 130.0f, y);
+        y += 20.0f;
+    }
+    if (normalUnused) text->print("normal", 10.0f, 420.0f);
+    if (fireUnused) text->print("fire", 80.0f, 420.0f);
+    if (windUnused) text->print("wind", 130.0f, 420.0f);
+    if (lightningUnused) text->print("lightning", 180.0f, 420.0f);
+    if (noMiss) text->print("miss", 10.0f, 440.0f);
+    if (noBomb) text->print("bomb", 70.0f, 440.0f);
+    if (itemMiss) text->print("item-miss", 10.0f, 460.0f);
 }
