@@ -27,7 +27,26 @@ std::filesystem::path freshDir(const std::string& name) {
 }
 } // namespace testsupport
 
+// Leaks inside system libraries the tests drive (GL drivers, fontconfig, SDL's platform code) are
+// not ours to report; read by LeakSanitizer in the sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2\n"
+           "leak:libdbus\n"
+           "leak:libglib\n"
+           "leak:libX11\n"
+           "leak:libasound\n";
+}
+
 int main(int argc, char** argv) {
+    // No display and no sound card in a test: SDL's offscreen video and dummy audio, unless told otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     char pattern[] = "/tmp/quillstar-test-XXXXXX";
     const char* dir = mkdtemp(pattern);
