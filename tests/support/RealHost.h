@@ -1,0 +1,16 @@
+// For screenshot tests: the real host (SDL window, OpenGL device) on SDL's offscreen driver when no
+// display is set, in place of the headless one.
+#pragma once
+#include <string>
+
+namespace testsupport {
+
+// Installs the real host and creates its window; false, with the headless host back and the reason in
+// *why, when no window or GL context can be made. A test then calls GTEST_SKIP.
+bool installRealHost(std::string* why = nullptr);
+// Puts the headless host back.
+void restoreHeadlessHost();
+// Writes the device's current frame to <build>/screenshots/<name>.png; false when it could not.
+bool saveScreenshot(const std::string& name);
+
+} // namespace testsupport
