@@ -1,7 +1,10 @@
 #include "support/RealHost.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "host/Gpu.h"
@@ -10,6 +13,24 @@
 #include "support/Png.h"
 
 namespace testsupport {
+namespace {
+// The GL driver is unloaded when SDL's video closes; what it kept would then be reported from an
+// unknown module. Pinning the loaded graphics libraries lets the leak suppressions name them.
+void pinGraphicsLibraries() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if (path.find("dri") == std::string::npos && path.find("mesa") == std::string::npos &&
+            path.find("gallium") == std::string::npos && path.find("LLVM") == std::string::npos &&
+            path.find("libGL") == std::string::npos && path.find("libEGL") == std::string::npos)
+            continue;
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+} // namespace
 
 bool installRealHost(std::string* why) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -25,6 +46,7 @@ bool installRealHost(std::string* why) {
     host::Gpu& gpu = host::gpu();
     if (!gpu.probe()) return fail("no SDL video");
     if (!gpu.open(host::window().nativeHandle(), host::DeviceDesc{})) return fail("no OpenGL 3.3 context");
+    pinGraphicsLibraries();
     gpu.close();
     return true;
 }

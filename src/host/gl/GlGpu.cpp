@@ -224,6 +224,9 @@ GLuint compile(GLenum kind, const char* source) {
 
 } // namespace
 
+// The off-screen target is stored top row first, as the original back buffer was addressed: pixel (x, y)
+// of the game is row y of the GL framebuffer. GL's edge rules then fill the same pixels as the original
+// device's top-left rule, and the picture is turned upright only when it is shown.
 struct GlGpu::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -367,7 +370,7 @@ void GlGpu::Impl::applyState(bool pretransformed) {
             glViewport(0, 0, kTargetWidth, kTargetHeight);
             glDepthRange(0.0, 1.0);
         } else {
-            glViewport(GLint(v.x), kTargetHeight - GLint(v.y) - GLint(v.height), GLsizei(v.width), GLsizei(v.height));
+            glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
             glDepthRange(v.minZ, v.maxZ);
         }
         glUniform1i(u.pretransformed, pretransformed ? 1 : 0);
@@ -392,7 +395,8 @@ void GlGpu::Impl::applyState(bool pretransformed) {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(r[rs::ZWriteEnable] ? GL_TRUE : GL_FALSE);
-    // The original culls by screen winding with y down; our y is up, which turns the winding round.
+    // Clockwise on screen faces the viewer. The target's rows run top-down, so a triangle clockwise on
+    // screen has GL's counter-clockwise (positive) area.
     if (r[rs::CullMode] == cull::CounterClockwise) {
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
@@ -431,7 +435,7 @@ void GlGpu::Impl::applyState(bool pretransformed) {
     // The original rasterised with pixel centres on integer coordinates: half a pixel right and down.
     const float vw = float(std::max<uint32_t>(state.viewport.width, 1));
     const float vh = float(std::max<uint32_t>(state.viewport.height, 1));
-    glUniform2f(u.halfPixel, 1.0f / vw, -1.0f / vh);
+    glUniform2f(u.halfPixel, 1.0f / vw, 1.0f / vh);
 
     const bool linearMag = t[tss::MagFilter] >= filter::Linear;
     const bool linearMin = t[tss::MinFilter] >= filter::Linear;
@@ -650,7 +654,8 @@ Result GlGpu::present() {
     const int w = int(std::lround(kTargetWidth * scale)), h = int(std::lround(kTargetHeight * scale));
     const int x = (dw - w) / 2, y = (dh - h) / 2;
     const bool exact = w == kTargetWidth && h == kTargetHeight;
-    glBlitFramebuffer(0, 0, kTargetWidth, kTargetHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+    // The target's first row is the top of the picture; the window's is the bottom.
+    glBlitFramebuffer(0, 0, kTargetWidth, kTargetHeight, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
                       exact ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(d.window);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
@@ -794,10 +799,7 @@ bool GlGpu::readFrame(std::vector<uint8_t>& rgba) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kTargetWidth, kTargetHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    rgba.resize(raw.size());
-    const size_t row = size_t(kTargetWidth) * 4;
-    for (int y = 0; y < kTargetHeight; ++y)
-        std::memcpy(&rgba[size_t(y) * row], &raw[size_t(kTargetHeight - 1 - y) * row], row);
+    rgba = std::move(raw); // rows are stored top first
     return true;
 }
 

@@ -20,13 +20,14 @@ void main() {
     if (uPretransformed) {
         // Target pixels, centres on integer coordinates; 1 / rhw keeps perspective-correct texturing.
         float w = aPosition.w > 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x + 0.5) / uTarget.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uTarget.y * 2.0);
+        vec2 ndc = (aPosition.xy + 0.5) / uTarget * 2.0 - 1.0; // rows run top-down in the target
         gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
         vFogDepth = w;
     } else {
         vec4 p = vec4(aPosition.xyz, 1.0);
         vec4 c = uWvp * p;
-        c.xy += uHalfPixel * c.w;
+        c.y = -c.y;                // the target's rows run top-down
+        c.xy += uHalfPixel * c.w;  // pixel centres on integer coordinates
         c.z = c.z * 2.0 - c.w; // depth 0..1 to GL's -1..1
         gl_Position = c;
         vFogDepth = (uWv * p).z;
