@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "core/TextCodec.h"
 #include "host/Glyphs.h"
@@ -87,28 +89,12 @@ public:
     bool glyph(char32_t codePoint, GlyphMetrics& out, uint8_t* bitmap, size_t size) override {
         out = GlyphMetrics{};
         if (!face) return false;
-        const FT_UInt index = FT_Get_Char_Index(face, codePoint);
-        if (index == 0) return false;
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& source = slot->bitmap;
-        out.advance = advanceOf(codePoint);
-        if (source.width == 0 || source.rows == 0) return true;
-        if (source.pixel_mode != FT_PIXEL_MODE_GRAY || source.num_grays < 2) return false;
-        const uint32_t pitch = rowPitch(source.width);
-        if (static_cast<size_t>(pitch) * source.rows > size) return false;
-        out.width = source.width;
-        out.height = source.rows;
-        out.originX = slot->bitmap_left;
-        out.originY = slot->bitmap_top;
-        std::memset(bitmap, 0, static_cast<size_t>(pitch) * source.rows);
-        const uint32_t top = static_cast<uint32_t>(source.num_grays - 1);
-        for (uint32_t row = 0; row < source.rows; ++row) {
-            const unsigned char* in = source.buffer + static_cast<ptrdiff_t>(row) * source.pitch;
-            uint8_t* dst = bitmap + static_cast<size_t>(row) * pitch;
-            for (uint32_t col = 0; col < source.width; ++col)
-                dst[col] = static_cast<uint8_t>((in[col] * maxLevel + top / 2) / top);
-        }
+        auto it = cache.find(codePoint);
+        if (it == cache.end()) it = cache.emplace(codePoint, render(codePoint)).first;
+        const Rendered& r = it->second;
+        if (!r.found || r.levels.size() > size) return false;
+        out = r.metrics;
+        std::copy(r.levels.begin(), r.levels.end(), bitmap);
         return true;
     }
 
@@ -120,10 +106,50 @@ public:
     }
 
 private:
+    // Every line is drawn afresh each frame; the shapes of the characters seen so far are kept.
+    struct Rendered {
+        bool found = false;
+        GlyphMetrics metrics;
+        std::vector<uint8_t> levels; // rows padded to a multiple of 4 bytes
+    };
+
+    Rendered render(char32_t codePoint) {
+        Rendered r;
+        r.found = renderInto(codePoint, r.metrics, r.levels);
+        return r;
+    }
+
+    bool renderInto(char32_t codePoint, GlyphMetrics& out, std::vector<uint8_t>& levels) {
+        const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+        if (index == 0) return false;
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& source = slot->bitmap;
+        out.advance = advanceOf(codePoint);
+        if (source.width == 0 || source.rows == 0) return true;
+        if (source.pixel_mode != FT_PIXEL_MODE_GRAY || source.num_grays < 2) return false;
+        const uint32_t pitch = rowPitch(source.width);
+        out.width = source.width;
+        out.height = source.rows;
+        out.originX = slot->bitmap_left;
+        out.originY = slot->bitmap_top;
+        levels.assign(static_cast<size_t>(pitch) * source.rows, 0);
+        uint8_t* bitmap = levels.data();
+        const uint32_t top = static_cast<uint32_t>(source.num_grays - 1);
+        for (uint32_t row = 0; row < source.rows; ++row) {
+            const unsigned char* in = source.buffer + static_cast<ptrdiff_t>(row) * source.pitch;
+            uint8_t* dst = bitmap + static_cast<size_t>(row) * pitch;
+            for (uint32_t col = 0; col < source.width; ++col)
+                dst[col] = static_cast<uint8_t>((in[col] * maxLevel + top / 2) / top);
+        }
+        return true;
+    }
+
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string name;
     FontMetrics fontMetrics;
+    std::unordered_map<char32_t, Rendered> cache;
 };
 
 } // namespace

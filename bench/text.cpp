@@ -1,0 +1,84 @@
+// Text and input costs per call on the headless device: a bitmap-font line and number, a glyph-text
+// line (rendered, uploaded and drawn afresh each call, as every frame does), and one frame of input.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include "core/Log.h"
+#include "core/Singleton.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "host/headless/HeadlessGpu.h"
+#include "platform/DG.h"
+#include "platform/GlyphText.h"
+#include "platform/Input.h"
+#include "platform/ViewText.h"
+
+namespace {
+
+struct TextServices {
+    TextServices() {
+        if (chdir(QS_GAME_DIR) != 0) return;
+        logfile::setPath("/dev/null");
+        host::install(host::Mode::Headless);
+        host::window().create(host::WindowDesc{"bench", 640, 480, false});
+        DeviceSettings s;
+        s.fullscreen = 0;
+        singleton<CDG>::replace(new CDG(s));
+        singleton<CInput>::replace(new CInput(nullptr));
+        singleton<CViewText>::replace(new CViewText);
+        singleton<CGlyphText>::replace(new CGlyphText);
+    }
+    // The recording device keeps every draw; forget them so memory stays flat.
+    static void forget() { static_cast<host::HeadlessGpu&>(host::gpu()).clearRecord(); }
+};
+
+TextServices& services() {
+    static TextServices s;
+    return s;
+}
+
+void BM_ViewTextPrintLine(benchmark::State& state) {
+    services();
+    CViewText* text = singleton<CViewText>::get();
+    for (auto _ : state) {
+        text->print("Stage 1   \x87\x89\x8B-\x88\x8A\x8C-\x96\x97\x98 SCORE 0123456789", 10, 200);
+        TextServices::forget();
+    }
+}
+BENCHMARK(BM_ViewTextPrintLine);
+
+void BM_ViewTextPrintNumber(benchmark::State& state) {
+    services();
+    CViewText* text = singleton<CViewText>::get();
+    int64_t score = 9876543210LL;
+    for (auto _ : state) {
+        text->printNumber(score++, 600, 20);
+        TextServices::forget();
+    }
+}
+BENCHMARK(BM_ViewTextPrintNumber);
+
+void BM_GlyphTextDrawLine(benchmark::State& state) {
+    services();
+    CGlyphText* text = singleton<CGlyphText>::get();
+    for (auto _ : state) {
+        text->drawString("上下：カーソル移動    左右：データテーブル切替", 128, 420);
+        TextServices::forget();
+    }
+}
+BENCHMARK(BM_GlyphTextDrawLine);
+
+void BM_InputFrame(benchmark::State& state) {
+    services();
+    CInput* input = singleton<CInput>::get();
+    CControler* controler = input->getControler().get();
+    for (auto _ : state) {
+        input->poll();
+        controler->update();
+        benchmark::DoNotOptimize(controler->held);
+    }
+}
+BENCHMARK(BM_InputFrame);
+
+} // namespace
