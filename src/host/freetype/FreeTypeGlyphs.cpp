@@ -80,6 +80,7 @@ public:
     ~FreeTypeGlyphs() override {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
+        FcFini();
     }
 
     bool available() const override { return face != nullptr; }
