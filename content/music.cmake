@@ -1,10 +1,10 @@
 # The music, synthesised by tools/sesynth from the songs in content/music/ into game/bgm/.
 # A pair is an intro (played once) and a loop; a loop is rendered with its tails wrapped round to its
-# start, so that it joins itself without a seam. The game-over piece plays once and is not wrapped.
+# start, so that it joins itself without a seam. The game-over piece plays once and dies away.
 qs_music(OUTPUT bgm000.wav SONG title.song SECTIONS intro)
 qs_music(OUTPUT bgm001.wav SONG title.song LOOP SECTIONS a b)
 qs_music(OUTPUT bgm002.wav SONG records.song LOOP SECTIONS a)
-qs_music(OUTPUT bgm003.wav SONG gameover.song SECTIONS a end)
+qs_music(OUTPUT bgm003.wav SONG gameover.song END SECTIONS a end)
 qs_music(OUTPUT bgm004.wav SONG ending.song LOOP SECTIONS a b)
 foreach(stage 1 2 3 4 5 6)
   qs_music(OUTPUT bgm0${stage}0.wav SONG stage${stage}.song SECTIONS intro)

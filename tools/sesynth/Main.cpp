@@ -1,8 +1,10 @@
 // sesynth: writes the game's sound effects and music as WAV files from text descriptions.
 //   sesynth effect IN.sfx OUT.wav
-//   sesynth song IN.song OUT.wav [--loop] SECTION...
+//   sesynth song IN.song OUT.wav [--loop | --end] SECTION...
 // An effect is layers of oscillators or noise at given times; a song is instruments playing note
-// rows on a fixed step grid, so that loop files are an exact number of steps long.
+// rows on a fixed step grid, so that loop files are an exact number of steps long. A loop's tails wrap
+// round to its start; a piece that ends (--end) gets room for its last notes to die away; an intro
+// stops dead on its last step, where its loop takes over.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -95,7 +97,10 @@ struct Section {
     size_t steps = 0;
 };
 
-void song(const std::string& in, const std::string& outPath, bool loop, const std::vector<std::string>& play) {
+enum class Ending { Cut, Loop, DieAway };
+
+void song(const std::string& in, const std::string& outPath, Ending ending, const std::vector<std::string>& play) {
+    const bool loop = ending == Ending::Loop;
     double tempo = 120, stepsPerBeat = 4, master = 0.8;
     std::map<std::string, Layer> instruments;
     std::map<std::string, Section> sections;
@@ -132,7 +137,8 @@ void song(const std::string& in, const std::string& outPath, bool loop, const st
         if (!sections.count(name)) throw std::runtime_error(in + ": no section " + name);
         totalSteps += sections[name].steps;
     }
-    std::vector<float> out(totalSteps * stepFrames * 2, 0.0f);
+    const size_t dieAway = ending == Ending::DieAway ? size_t(rate) : 0;
+    std::vector<float> out((totalSteps * stepFrames + dieAway) * 2, 0.0f);
     size_t base = 0;
     for (const std::string& name : play) {
         const Section& s = sections[name];
@@ -163,13 +169,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (args.size() >= 4 && args[0] == "song") {
-            bool loop = args[3] == "--loop";
-            std::vector<std::string> play(args.begin() + (loop ? 4 : 3), args.end());
+            Ending ending = args[3] == "--loop" ? Ending::Loop : args[3] == "--end" ? Ending::DieAway : Ending::Cut;
+            std::vector<std::string> play(args.begin() + (ending == Ending::Cut ? 3 : 4), args.end());
             if (play.empty()) throw std::runtime_error("no sections to play");
-            song(args[1], args[2], loop, play);
+            song(args[1], args[2], ending, play);
             return 0;
         }
-        std::fprintf(stderr, "usage: sesynth effect IN.sfx OUT.wav | sesynth song IN.song OUT.wav [--loop] SECTION...\n");
+        std::fprintf(stderr, "usage: sesynth effect IN.sfx OUT.wav | sesynth song IN.song OUT.wav [--loop | --end] SECTION...\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sesynth: %s\n", e.what());
