@@ -350,5 +350,6 @@ void killEffect(Effect* e) { current->killEffect(e); }
 void killBoss(Boss* b) { current->killBoss(b); }
 void killAllBullets() { current->killAllBullets(); }
 void killAllLasers() { current->killAllLasers(); }
+bool effectIdValid(uint16_t id) { return current->effectIdHandled(id); }
 void playSound(uint32_t id, bool onPath2) { Stage::playSound(id, onPath2); }
 } // namespace world

@@ -8,14 +8,6 @@
 
 namespace stagebackground {
 
-void nextPhase(BackFieldCtrl& ctrl) {
-#ifdef QS_STAGE_HAS_BACKGROUND
-    if (ctrl.background) ctrl.background->nextPhase();
-#else
-    (void)ctrl;
-#endif
-}
-
 void createSheets() {
 #ifdef QS_STAGE_HAS_SHEETS
     singleton<BulletTexture>::replace(new BulletTexture());

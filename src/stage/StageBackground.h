@@ -14,11 +14,12 @@ public:
     explicit BackFieldCtrl(uint16_t) {}
     void update() {}
     void draw() {}
+    void nextPhase() {}
 };
 #endif
 
-#if __has_include("stage/WeaponSelector.h")
-#include "stage/WeaponSelector.h"
+#if __has_include("stage/draw/WeaponSelector.h")
+#include "stage/draw/WeaponSelector.h"
 using StageWeaponSelector = WeaponSelector;
 #else
 struct StageWeaponSelector {
@@ -27,8 +28,6 @@ struct StageWeaponSelector {
 #endif
 
 namespace stagebackground {
-// The background's next phase (the stage script's background statement).
-void nextPhase(BackFieldCtrl& ctrl);
 // The sprite-sheet singletons of a stage: made at construction, destroyed at release.
 void createSheets();
 void destroySheets();

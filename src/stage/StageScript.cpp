@@ -121,7 +121,7 @@ void Stage::action() {
         }
         case op::Background:
             ++m.pc;
-            if (background) stagebackground::nextPhase(*background);
+            if (background) background->nextPhase();
             break;
         case op::Sound: {
             ++m.pc;
