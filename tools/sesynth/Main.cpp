@@ -3,8 +3,8 @@
 //   sesynth song IN.song OUT.wav [--loop | --end] SECTION...
 // An effect is layers of oscillators or noise at given times; a song is instruments playing note
 // rows on a fixed step grid, so that loop files are an exact number of steps long. A loop's tails wrap
-// round to its start; a piece that ends (--end) gets room for its last notes to die away; an intro
-// stops dead on its last step, where its loop takes over.
+// round to its start; a piece that ends (--end) gets room for its last notes to die away; an intro's
+// last notes are released in time to end on its last frame, where its loop takes over.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -150,8 +150,15 @@ void song(const std::string& in, const std::string& outPath, Ending ending, cons
                 if (token == "." || token == "-") continue;
                 size_t held = 1;
                 while (step + held < s.steps && row[(step + held) % row.size()] == "-") ++held;
-                render(instruments[instrument], noteFrequency(token), (base + step) * stepFrames, held * stepFrames,
-                       out, loop);
+                const Layer& layer = instruments[instrument];
+                size_t at = (base + step) * stepFrames, gate = held * stepFrames;
+                if (ending == Ending::Cut) {
+                    // An intro's last notes let go early enough to fall silent on its last frame: no click
+                    // where the loop takes over.
+                    size_t room = out.size() / 2 - at, release = size_t(layer.release * rate);
+                    gate = std::min(gate, room > release ? room - release : 0);
+                }
+                render(layer, noteFrequency(token), at, gate, out, loop);
             }
         }
         base += s.steps;
