@@ -256,3 +256,25 @@ void BombTexture::SetUV(uint16_t kind, uint32_t f, ScreenVertex* q, float* halfS
 float BombTexture::GetSize(uint16_t kind, uint32_t) const { return sheet::bombSize(kind); }
 int32_t BombTexture::GetSizeInt(uint16_t kind, uint32_t) const { return sheet::bombSizeInt(kind); }
 int32_t BombTexture::GetHitSize(uint16_t kind) const { return sheet::bombHitSize(kind); }
+
+namespace sheets {
+void createStageSheets() {
+    singleton<BulletTexture>::replace(new BulletTexture);
+    singleton<LaserTexture>::replace(new LaserTexture);
+    singleton<EnemyTexture>::replace(new EnemyTexture);
+    singleton<ItemTexture>::replace(new ItemTexture);
+    singleton<MyBulletTexture>::replace(new MyBulletTexture);
+    singleton<BombTexture>::replace(new BombTexture);
+    singleton<PlayerTexture>::replace(new PlayerTexture);
+}
+
+void releaseStageSheets() {
+    singleton<PlayerTexture>::release();
+    singleton<BombTexture>::release();
+    singleton<MyBulletTexture>::release();
+    singleton<ItemTexture>::release();
+    singleton<EnemyTexture>::release();
+    singleton<LaserTexture>::release();
+    singleton<BulletTexture>::release();
+}
+} // namespace sheets

@@ -108,3 +108,10 @@ public:
     int32_t GetSizeInt(uint16_t kind, uint32_t frame) const override;
     int32_t GetHitSize(uint16_t kind) const;
 };
+
+namespace sheets {
+// The stage's singleton sheets, in the order a stage builds them: bullets, lasers, enemies, items,
+// player shots, bombs, and the witch's.
+void createStageSheets();
+void releaseStageSheets();
+} // namespace sheets

@@ -1,0 +1,46 @@
+#include "stage/background/BackFieldCtrl.h"
+
+#include "core/Singleton.h"
+#include "platform/DG.h"
+
+void BackFieldBase::setup(Fog*) { singleton<CDG>::get()->clearColour = 0xFF000000; }
+
+BackFieldCtrl::BackFieldCtrl(uint16_t stage) { build(stage); }
+
+BackFieldCtrl::BackFieldCtrl(uint16_t stage, bool fogEnabled) : fog(fogEnabled) { build(stage); }
+
+void BackFieldCtrl::build(uint16_t stage) {
+    stack = std::make_unique<MatrixStack>();
+    background = makeBackField(stage, &fog);
+    if (background) background->setup(&fog);
+}
+
+BackFieldCtrl::~BackFieldCtrl() {
+    background.reset();
+    stack.reset();
+    // Transparent black, not the device's opaque default: what the next screen clears with.
+    if (singleton<CDG>::exists()) singleton<CDG>::get()->clearColour = 0;
+}
+
+void BackFieldCtrl::update() {
+    if (background) background->update(0);
+}
+
+void BackFieldCtrl::draw() {
+    if (!background) return;
+    const bool fogged = background->usesFog();
+    fog.setEnable(fogged ? 1 : 0);
+    background->draw(*stack);
+    if (fogged) fog.setEnable(0);
+}
+
+void BackFieldCtrl::nextPhase() {
+    if (background) background->nextPhase();
+}
+
+std::unique_ptr<BackFieldBase> makeBackField(uint16_t stage, Fog*) {
+    // The six stage backgrounds join here as they become part of the game.
+    switch (stage) {
+    default: return nullptr;
+    }
+}
