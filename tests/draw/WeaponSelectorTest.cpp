@@ -1,0 +1,85 @@
+// The sub-weapon carousel: icons slide right into place, the one that must reach the left end
+// leaves at the right and comes back from the left.
+#include <gtest/gtest.h>
+
+#include "stage/draw/WeaponSelector.h"
+
+namespace {
+
+constexpr uint32_t kFire = 0, kWind = 1, kLightning = 2;
+
+TEST(WeaponSelectorTest, StartsWithWindInTheMiddle) {
+    WeaponSelector s;
+    ScreenVertex v[30];
+    uint32_t count = 0;
+    s.draw(kWind, v, count);
+    EXPECT_EQ(count, 30u);
+    EXPECT_FLOAT_EQ(s.x[kFire], 466);
+    EXPECT_FLOAT_EQ(s.x[kWind], 527);
+    EXPECT_FLOAT_EQ(s.x[kLightning], 588);
+    // The wind icon: 257 +- 23 high, the wind row of the picture column.
+    EXPECT_FLOAT_EQ(v[6].x, 527 - 23);
+    EXPECT_FLOAT_EQ(v[6].y, 257 - 23);
+    EXPECT_FLOAT_EQ(v[6].u, 0.875f);
+    EXPECT_FLOAT_EQ(v[6].v, 0.1251f);
+    EXPECT_FLOAT_EQ(v[4 + 6].v, 0.25f);
+    // The large picture of the selected weapon.
+    EXPECT_FLOAT_EQ(v[24].x, 435);
+    EXPECT_FLOAT_EQ(v[24].y, 46);
+    EXPECT_FLOAT_EQ(v[28].x, 618);
+    EXPECT_FLOAT_EQ(v[28].y, 228);
+    EXPECT_FLOAT_EQ(v[24].v, 0.1251f);
+    EXPECT_EQ(v[24].diffuse, 0xFF000000u);
+}
+
+TEST(WeaponSelectorTest, SwapFromFireToLightningWrapsWindAround) {
+    WeaponSelector s;
+    ScreenVertex v[30];
+    uint32_t count = 0;
+    for (int i = 0; i < 60; ++i) s.draw(kFire, v, count = 0); // settle on fire
+    ASSERT_FLOAT_EQ(s.x[kFire], 527);
+    ASSERT_FLOAT_EQ(s.x[kWind], 588);
+    ASSERT_FLOAT_EQ(s.x[kLightning], 466);
+
+    s.draw(kLightning, v, count = 0);
+    // Wind had to go from 588 to 466: it leaves as the fourth item and re-enters from 416.
+    EXPECT_EQ(s.leaving, kWind);
+    EXPECT_GT(s.x[3], 588);
+    EXPECT_FLOAT_EQ(s.x[kWind], 416 + (466 - 416) * 0.3f);
+    EXPECT_FLOAT_EQ(s.x[kLightning], 466 + (527 - 466) * 0.3f);
+    EXPECT_FLOAT_EQ(s.x[kFire], 527 + (588 - 527) * 0.3f);
+    // The leaving item shows the wind row.
+    EXPECT_FLOAT_EQ(v[18].v, 0.1251f);
+    for (int i = 0; i < 60; ++i) s.draw(kLightning, v, count = 0);
+    EXPECT_FLOAT_EQ(s.x[kLightning], 527);
+    EXPECT_FLOAT_EQ(s.x[kWind], 466);
+    EXPECT_FLOAT_EQ(s.x[kFire], 588);
+}
+
+TEST(WeaponSelectorTest, AnIconLeftOfThePanelIsCutAtItsEdge) {
+    WeaponSelector s;
+    s.x[0] = 380, s.size[0] = 30;
+    ScreenVertex v[30];
+    uint32_t count = 0;
+    s.draw(0, v, count); // fire moves toward 527 but still starts left of 410
+    EXPECT_FLOAT_EQ(v[0].x, 410);
+    EXPECT_FLOAT_EQ(v[2].x, 410);
+    EXPECT_GT(v[1].x, 410);
+}
+
+TEST(WeaponSelectorTest, QuickSwapsKeepEveryIconInsideThePanel) {
+    WeaponSelector s;
+    ScreenVertex v[30];
+    uint32_t count = 0;
+    const uint32_t order[] = {kFire, kLightning, kWind, kFire, kLightning, kWind};
+    for (uint32_t weapon : order)
+        for (int frame = 0; frame < 3; ++frame) {
+            s.draw(weapon, v, count = 0);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_GE(v[6 * i].x, 410.0f) << "icon " << i;
+                EXPECT_LE(s.x[i], 649.0f) << "icon " << i;
+            }
+        }
+}
+
+} // namespace
