@@ -6,7 +6,10 @@
 
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "host/Host.h"
+#include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
+#include "support/Engine.h"
 #include "stage/actors/PlayerStatus.h"
 
 TEST(PlayerStatus, FreshRecordHasTheStartingValues) {
@@ -327,4 +330,25 @@ TEST(PlayerStatusHud, IndicatorAtRestSpansItsPicture) {
     EXPECT_EQ(hud.v[1].u, 0.885f);
     EXPECT_GT(hud.v[1].x, 566.0f);
     EXPECT_LT(hud.v[1].y, 400.0f);
+}
+
+TEST(PlayerStatusHud, ScoreIsRightAlignedAfterItsLabel) {
+    testsupport::EngineServices engine;
+    auto& gpu = static_cast<host::HeadlessGpu&>(host::gpu());
+    ScoreCounter s;
+    s.score = 9876543210ull; // beyond 32 bits
+    gpu.clearRecord();
+    s.draw();
+    ASSERT_EQ(gpu.draws.size(), 2u);
+    const auto& number = gpu.draws[1];
+    ASSERT_EQ(number.vertexCount, 60u); // ten digits
+    float right = 0.0f, left = 1e9f;
+    for (uint32_t i = 0; i < number.vertexCount; ++i) {
+        right = std::max(right, number.vertex<ScreenVertex>(i).x);
+        left = std::min(left, number.vertex<ScreenVertex>(i).x);
+        EXPECT_EQ(number.vertex<ScreenVertex>(i).diffuse, 0xFF181850u);
+    }
+    EXPECT_FLOAT_EQ(right, 354.0f); // the last digit ends at x - spacing
+    EXPECT_FLOAT_EQ(left, 354.0f - 16.0f - 9 * 14.0f); // cells of 16, 14 apart
+    EXPECT_FLOAT_EQ(gpu.draws[0].vertex<ScreenVertex>(0).x, 90.0f);
 }

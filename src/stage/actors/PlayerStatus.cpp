@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/Singleton.h"
 #include "platform/DG.h"
+#include "platform/ViewText.h"
 #include "stage/actors/Enemy.h"
 
 static_assert(sizeof(PlayerStatus) == 64, "the stage-start record is 64 bytes");
@@ -144,6 +145,16 @@ void ScoreCounter::add(uint64_t points) {
     uint64_t before = score / kExtendStep;
     score += points;
     if (score / kExtendStep > before) extend = 1;
+}
+
+void ScoreCounter::draw() const {
+    CViewText* text = singleton<CViewText>::get();
+    text->setColor(0xFF181850u);
+    text->cellWidth = 16.0f;
+    text->cellHeight = 24.0f;
+    text->spacing = -2.0f;
+    text->print("Score", 90.0f, 4.0f);
+    text->printNumber(static_cast<int64_t>(score), 352.0f, 4.0f);
 }
 
 bool ScoreCounter::takeExtend() {

@@ -66,6 +66,8 @@ public:
     void add(uint64_t points);
     // Reports a crossed extend step once.
     bool takeExtend();
+    // "Score" and the number, with the bitmap font.
+    void draw() const;
 
     uint64_t score = 0;
     uint8_t extend = 0;
