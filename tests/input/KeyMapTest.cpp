@@ -1,7 +1,12 @@
 // The real keyboard's scancode table and the stick scaling of the SDL input.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 
+#include "host/Host.h"
+#include "host/Input.h"
 #include "host/sdl/SdlKeyMap.h"
 #include "platform/Input.h"
 
@@ -41,6 +46,27 @@ TEST(KeyMap, StickAxisRangeAndDeadZone) {
         ASSERT_GE(v, last) << "raw " << raw;
         last = v;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The SDL devices without a window of ours: nothing has the keyboard focus, so nothing reads as down.
+TEST(SdlInput, WithoutTheFocusNothingIsDown) {
+    std::unique_ptr<host::Input> input = host::makeInput(host::Mode::Real);
+    ASSERT_TRUE(input->open());
+    uint8_t keys[256];
+    std::fill(std::begin(keys), std::end(keys), 0x80);
+    EXPECT_FALSE(input->readKeyboard(keys));
+    EXPECT_EQ(std::count(std::begin(keys), std::end(keys), 0), 256);
+    host::JoystickState stick;
+    stick.x = 5;
+    EXPECT_FALSE(input->readJoystick(input->joysticks().size(), stick)) << "an index past the last joystick";
+    EXPECT_EQ(stick.x, 0);
+    input->close();
+    EXPECT_TRUE(input->open()) << "the devices can be opened again";
+    input->close();
 }
 
 } // namespace
