@@ -23,6 +23,7 @@
 #include "platform/Window.h"
 #include "records/RecordDatabase.h"
 #include "scene/SceneManager.h"
+#include "screens/LogoScene.h"
 
 namespace {
 // <chrono> cannot be compiled with CP932 literals (its unit suffixes hold a micro sign).
@@ -60,7 +61,10 @@ void IdleLogoFrame(benchmark::State& state) {
     {
         Services services;
         SceneManager manager;
+        // Hold the logo in its settled picture so it never hands over.
+        auto* logo = dynamic_cast<LogoScene*>(manager.getSceneStack().back().scene.raw());
         for (auto _ : state) {
+            logo->frame = 100;
             manager.poll();
             manager.update();
             manager.applyRequest();
