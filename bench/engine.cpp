@@ -8,20 +8,8 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/FramePacer.h"
 #include "core/Log.h"
-#include "core/Settings.h"
-#include "core/Singleton.h"
-#include "core/Timer.h"
 #include "host/Host.h"
-#include "platform/DG.h"
-#include "platform/GlyphText.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
-#include "platform/SoundEffectTable.h"
-#include "platform/ViewText.h"
-#include "platform/Window.h"
-#include "records/RecordDatabase.h"
 #include "scene/SceneManager.h"
 #include "screens/LogoScene.h"
 
@@ -41,18 +29,8 @@ void enterGameDirectory() {
 }
 
 struct Services {
-    Services() {
-        singleton<CWindow>::replace(new CWindow(nullptr, 0));
-        singleton<CustomOption>::replace(new CustomOption);
-        singleton<RecordDatabase>::replace(new RecordDatabase);
-        singleton<CDG>::replace(new CDG);
-        singleton<CSound>::replace(new CSound);
-        singleton<CInput>::replace(new CInput(nullptr));
-        singleton<CViewText>::replace(new CViewText);
-        singleton<CGlyphText>::replace(new CGlyphText);
-        singleton<CSoundEffectTable>::replace(new CSoundEffectTable);
-    }
-    ~Services() { ShutdownGuard guard; }
+    Services() { createServices(AppArguments{}); }
+    ~Services() { deleteServices(); }
 };
 
 void IdleLogoFrame(benchmark::State& state) {

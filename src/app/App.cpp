@@ -51,8 +51,20 @@ void deleteService() {
 }
 } // namespace
 
-ShutdownGuard::~ShutdownGuard() {
-    writeLog("====終了処理開始====");
+void createServices(const AppArguments& arguments) {
+    createService<CWindow>(arguments.instance, arguments.showCommand);
+    createService<CustomOption>();
+    createService<RecordDatabase>();
+    createService<CDG>();
+    createService<CSound>();
+    singleton<CSound>::get()->setEffectReverbEcho();
+    createService<CInput>(arguments.instance);
+    createService<CViewText>();
+    createService<CGlyphText>();
+    createService<CSoundEffectTable>();
+}
+
+void deleteServices() {
     deleteService<CSoundEffectTable>();
     deleteService<CGlyphText>();
     deleteService<CViewText>();
@@ -63,6 +75,11 @@ ShutdownGuard::~ShutdownGuard() {
     deleteService<RecordDatabase>();
     deleteService<CustomOption>();
     deleteService<CWindow>();
+}
+
+ShutdownGuard::~ShutdownGuard() {
+    writeLog("====終了処理開始====");
+    deleteServices();
     writeLogEnd();
 }
 
@@ -88,16 +105,7 @@ bool runFrame(SceneManager& manager, FramePacer& pacer, bool skipHalf) {
 
 void appMain(const AppArguments& arguments) {
     writeLogStamp();
-    createService<CWindow>(arguments.instance, arguments.showCommand);
-    createService<CustomOption>();
-    createService<RecordDatabase>();
-    createService<CDG>();
-    createService<CSound>();
-    singleton<CSound>::get()->setEffectReverbEcho();
-    createService<CInput>(arguments.instance);
-    createService<CViewText>();
-    createService<CGlyphText>();
-    createService<CSoundEffectTable>();
+    createServices(arguments);
 
     singleton<CDG>::get()->showCursor(false);
     singleton<CWindow>::get()->showCursor(false);

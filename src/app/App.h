@@ -28,6 +28,10 @@ void setFrameObserver(FrameObserver observer);
 // One pass of the frame loop; false once the stack is empty. Exposed for tests.
 bool runFrame(SceneManager& manager, FramePacer& pacer, bool halfSkip);
 
+// The process-wide services, created in their fixed order and deleted in the shutdown order.
+void createServices(const AppArguments& arguments);
+void deleteServices();
+
 // Deletes the services in their order; built only once start-up completed.
 class ShutdownGuard {
 public:
