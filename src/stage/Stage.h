@@ -120,7 +120,7 @@ public:
     uint32_t totalBonus = 0;
     int32_t rankSlot;
     PlayerStatus* status;
-    StageWeaponSelector weaponSelector;
+    WeaponSelector weaponSelector;
     smart_ptr<StageStatistics> statistics;
     StageTitleBits titleBits = 0;
     EventPlayer eventPlayer;
