@@ -93,6 +93,14 @@ void createEffectKinds(EffectKindList& kinds) {
     kinds.push_back(std::make_unique<EffectBoss00Work>(world::stageNumber()));
 }
 
+bool effectIdDrawable(uint16_t id) {
+    if (id > 2303) return false;
+    if (id >= 1280 && id <= 1535) return id <= 1286;
+    if (id >= 1536 && id <= 1791) return id <= 1539;
+    if (id >= 1792 && id <= 2047) return id == 1792;
+    return true;
+}
+
 EffectWork* findEffectKind(const EffectKindList& kinds, uint16_t id) {
     for (const auto& k : kinds)
         if (k->holds(id)) return k.get();

@@ -111,6 +111,9 @@ using EffectKindList = std::vector<std::unique_ptr<EffectWork>>;
 
 // The nine kinds in the order they are searched and drawn.
 void createEffectKinds(EffectKindList& kinds);
+// Whether some kind can update and draw this id; ids from scripts are checked with it, since a kind
+// that cannot would fail only at draw time.
+bool effectIdDrawable(uint16_t id);
 // The kind that holds an id, or none.
 EffectWork* findEffectKind(const EffectKindList& kinds, uint16_t id);
 

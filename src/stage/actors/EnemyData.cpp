@@ -396,7 +396,7 @@ private:
             }
         }
         // An id no kind can draw would only fail later, at draw time.
-        if (!world::effectIdValid(s.id)) script::fail(kTagEffect, idPos, s.id);
+        if (!effectIdDrawable(s.id)) script::fail(kTagEffect, idPos, s.id);
         s.x = fixed::wrapAdd(e.x, dx);
         s.y = fixed::wrapAdd(e.y, dy);
         world::addEffect(s);

@@ -1,31 +1,16 @@
-// Items: rise, fall under gravity or home in on the player, sparkle, and their collection.
+// Items: rise, fall under gravity or home in on the player, and sparkle.
 #include "stage/actors/Item.h"
 
 #include "core/Random.h"
 #include "stage/actors/Effect.h"
 #include "stage/actors/Motion.h"
 #include "stage/actors/Player.h"
-#include "stage/actors/PlayerStatus.h"
 #include "stage/actors/World.h"
 #include "stage/script/ScriptWord.h"
 #include "stage/sheets/SheetSizes.h"
 
 static const SinTable sinTable;
 static CRandom generator(0);
-
-namespace {
-constexpr uint32_t kItemSound = 16;
-constexpr uint32_t kOneUpSound = 25;
-
-void addLabel(uint16_t id, int32_t x, int32_t y, int32_t parameter = 0) {
-    EffectSpawn e;
-    e.id = id;
-    e.x = x;
-    e.y = y;
-    e.parameter = parameter;
-    world::addEffect(e);
-}
-} // namespace
 
 void ItemAction::init(Item& item, const ItemSpawn& s) const {
     item.id = s.id;
@@ -72,38 +57,4 @@ void ItemAction::move(Item& item) const {
         e.parameter = colours[r3 % 3];
         world::addEffect(e);
     }
-}
-
-void ItemAction::collect(Item& item) const {
-    PlayerStatus& status = world::status();
-    switch (item.kind()) {
-    case itemkind::kRate: {
-        const uint32_t before = status.rate.multiplier();
-        status.rate.addItem();
-        if (status.rate.multiplier() != before) world::popMultiplier();
-        addLabel(effectid::kRateLabel, item.x, item.y);
-        world::playSound(kItemSound);
-        break;
-    }
-    case itemkind::kScore: {
-        const uint32_t points = status.rate.multiplier() * 100;
-        status.scoreCounter.add(points);
-        addLabel(effectid::kScorePop, item.x, item.y, static_cast<int32_t>(points));
-        world::playSound(kItemSound);
-        break;
-    }
-    case itemkind::kBomb:
-        // Not limited by the stock's maximum.
-        ++status.bombStock.count;
-        addLabel(effectid::kBombLabel, item.x, item.y);
-        world::playSound(kItemSound);
-        break;
-    case itemkind::kLife:
-        ++status.lives.count;
-        world::playSound(kOneUpSound);
-        addLabel(effectid::kLifeLabel, item.x, item.y);
-        break;
-    default: break;
-    }
-    world::killItem(&item);
 }

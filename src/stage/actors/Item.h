@@ -41,7 +41,5 @@ public:
     void init(Item& item, const ItemSpawn& spawn) const;
     // Once a frame; may kill the item (it left the field).
     void move(Item& item) const;
-    // The item touched the player: its gain by kind, its label and sound; then the stage kills it.
-    void collect(Item& item) const;
     void buildVertices(const Item& item, ScreenVertex* quad) const;
 };

@@ -52,9 +52,6 @@ void killBoss(Boss* b);
 void killAllBullets();
 void killAllLasers();
 
-// Whether an effect kind of the stage updates and draws this id.
-bool effectIdValid(uint16_t id);
-
 // A sound effect for the end of the frame (SoundEffectId numbers).
 void playSound(uint32_t id, bool onPath2 = false);
 } // namespace world
