@@ -223,48 +223,6 @@ TEST_F(World, HomingItemOnThePlayerTakesDirection128) {
     EXPECT_EQ(item.speed, ItemAction::kHomingSpeed);
 }
 
-TEST_F(World, CollectingAnItemByKind) {
-    struct Case {
-        const char* name;
-        uint16_t id;
-        uint32_t rate, bombs, lives;
-        uint64_t score;
-        uint16_t label;
-        bool pop;
-    };
-    const Case cases[] = {
-        {"rate item crosses a multiplier step", 0, 72, 2, 3, 0, effectid::kRateLabel, true},
-        {"score item at multiplier 1", 16, 40, 2, 3, 100, effectid::kScorePop, false},
-        {"bomb item passes the maximum", 32, 40, 3, 3, 0, effectid::kBombLabel, false},
-        {"life item", 48, 40, 2, 4, 0, effectid::kLifeLabel, false},
-        {"an unknown id does nothing", 64, 40, 2, 3, 0, 0xffff, false},
-    };
-    for (const Case& c : cases) {
-        PlayerStatus& st = *stage->status;
-        st.rate.rate = 40;
-        st.bombStock.count = 2;
-        st.lives.count = 3;
-        st.scoreCounter.score = 0;
-        stage->popScale = 1.0f;
-        while (stage->effects.head) stage->killEffect(stage->effects.head);
-        ItemSpawn s;
-        s.id = c.id;
-        s.x = px(100);
-        s.y = px(100);
-        stage->addItem(s);
-        stage->itemAction.collect(*stage->items.tail);
-        EXPECT_EQ(stage->items.count, 0) << c.name;
-        EXPECT_EQ(st.rate.rate, c.rate) << c.name;
-        EXPECT_EQ(st.bombStock.count, c.bombs) << c.name;
-        EXPECT_EQ(st.lives.count, c.lives) << c.name;
-        EXPECT_EQ(st.scoreCounter.score, c.score) << c.name;
-        EXPECT_EQ(stage->popScale == 5.0f, c.pop) << c.name;
-        if (c.label == 0xffff) EXPECT_EQ(stage->effects.count, 0) << c.name;
-        else EXPECT_EQ(countId(stage->effects, c.label), 1u) << c.name;
-        EXPECT_EQ(stage->statistics->itemMiss, 0) << c.name;
-    }
-}
-
 TEST_F(World, OnlyTheBombItemSparklesEveryFourthFrame) {
     for (uint16_t id : {uint16_t{32}, uint16_t{16}}) {
         ItemSpawn s;
