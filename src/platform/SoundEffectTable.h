@@ -28,9 +28,9 @@ enum class SoundEffectId : uint32_t {
     Item0 = 16,      // item0.wav
     Down = 17,       // down.wav
     WeaponSwap = 18, // wpnswp.wav
-    Select = 19,     // select.wav
+    Select = 19,     // select.wav: an in-play prompt
     Select3 = 20,    // select3.wav: a menu cursor moves
-    Define = 21,     // define.wav
+    Define = 21,     // define.wav: an in-play prompt
     Define4 = 22,    // define4.wav: a game starts
     Define6 = 23,    // define6.wav: confirm
     Charge = 24,     // charge.wav
