@@ -61,6 +61,7 @@ void effect(const std::string& in, const std::string& outPath) {
             else if (w[0] == "layer") {
                 Layer l;
                 applyWords(l, std::vector<std::string>(w.begin() + 1, w.end()));
+                if (l.wave != Wave::Noise && !l.freq.set) throw std::runtime_error("a pitched layer needs freq");
                 layers.push_back(l);
             } else throw std::runtime_error("unknown line");
         } catch (const std::exception& e) {
@@ -151,6 +152,8 @@ void song(const std::string& in, const std::string& outPath, Ending ending, cons
                 size_t held = 1;
                 while (step + held < s.steps && row[(step + held) % row.size()] == "-") ++held;
                 const Layer& layer = instruments[instrument];
+                if (token == "x" && layer.wave != Wave::Noise && !layer.freq.set)
+                    throw std::runtime_error(in + ": " + instrument + " plays x but has no freq");
                 size_t at = (base + step) * stepFrames, gate = held * stepFrames;
                 if (ending == Ending::Cut) {
                     // An intro's last notes let go early enough to fall silent on its last frame: no click

@@ -30,7 +30,7 @@ struct Layer {
     Sweep lowpass, highpass;
     double resonance = 0.7;
     double vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
-    double detune = 0;                          // cents of a second, equally loud oscillator
+    double detune = 0;                          // a second oscillator this many cents up, as loud
     uint32_t seed = 1;
 };
 
