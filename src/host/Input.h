@@ -21,10 +21,20 @@ struct JoystickInfo {
     bool opened = true; // false when the device was seen but could not be opened
 };
 
+// The step at which opening the devices failed, in the order they are opened.
+enum class OpenFailure {
+    None,
+    Input,          // no input system at all
+    Keyboard,       // no keyboard device
+    KeyboardMode,   // the keyboard cannot be shared with other programs
+    KeyboardFormat, // the keyboard state cannot be read as key codes
+    JoystickList,   // the attached joysticks cannot be listed
+};
+
 class Input {
 public:
     virtual ~Input() = default;
-    virtual bool open() = 0;
+    virtual OpenFailure open() = 0;
     virtual void close() = 0;
     virtual std::vector<JoystickInfo> joysticks() const = 0;
     // False when the device cannot be read now (the window lacks the focus, the stick was unplugged).
@@ -35,7 +45,7 @@ public:
 // Headless: the test sets the snapshot.
 class HeadlessInput : public Input {
 public:
-    bool open() override { return !failOpen; }
+    OpenFailure open() override { return failOpen; }
     void close() override {}
     std::vector<JoystickInfo> joysticks() const override { return sticks; }
     bool readKeyboard(uint8_t state[256]) override;
@@ -45,7 +55,7 @@ public:
     void releaseKey(uint8_t code) { keys[code] = 0; }
     void releaseAll() { keys.fill(0); }
 
-    bool failOpen = false;
+    OpenFailure failOpen = OpenFailure::None;
     bool focus = true;
     std::array<uint8_t, 256> keys{};
     std::vector<JoystickInfo> sticks;

@@ -16,10 +16,21 @@ static const uint32_t padYRange = settings::padRange("PADYRANGE");
 
 CDI::CDI(void*) {
     device = &host::input();
-    if (!device->open()) throw VKT::CException("error@CDI　DirectInput 生成失敗…\nDirectXのバージョンを確認してください");
+    const host::OpenFailure failure = device->open();
+    // The devices are opened at once; the log and the failure text follow the steps in their order.
+    auto failAt = [&](host::OpenFailure step, const char* text) {
+        if (failure != step) return;
+        device->close();
+        throw VKT::CException(text);
+    };
+    failAt(host::OpenFailure::Input, "error@CDI　DirectInput 生成失敗…\nDirectXのバージョンを確認してください");
     writeLog("DirectInputを初期化します");
+    failAt(host::OpenFailure::Keyboard, "error@CDI　DirecctInputｷｰﾎﾞｰﾄﾞﾃﾞﾊﾞｲｽ生成失敗…");
+    failAt(host::OpenFailure::KeyboardMode, "error@CDI　DirecctInputｷｰﾎﾞｰﾄﾞ協調レベル設定失敗…");
+    failAt(host::OpenFailure::KeyboardFormat, "error@CDI　DirecctInputｷｰﾎﾞｰﾄﾞﾃﾞｰﾀ形式設定失敗…");
     std::memset(keyState, 0, sizeof keyState);
     writeLog("キーボードが入力デバイスとして使えます");
+    failAt(host::OpenFailure::JoystickList, "error@CDI　DirecctInputｼﾞｮｲｽﾃｨｯｸ列挙失敗…");
 
     const std::vector<host::JoystickInfo> found = device->joysticks();
     for (size_t i = 0; i < found.size(); ++i) {

@@ -38,7 +38,7 @@ protected:
         host::HeadlessInput& in = headless();
         in.releaseAll();
         in.focus = true;
-        in.failOpen = false;
+        in.failOpen = host::OpenFailure::None;
         in.sticks.clear();
         in.stickStates.clear();
         std::remove("config.dat");
@@ -201,9 +201,26 @@ TEST_F(InputTest, AtMost128JoysticksAreKept) {
     EXPECT_EQ(di.joystickCount(), 128u);
 }
 
-TEST_F(InputTest, DeviceThatCannotOpenThrows) {
-    headless().failOpen = true;
-    EXPECT_EQ(messageOf([] { CDI di; }), "error@CDI　DirectInput 生成失敗…\nDirectXのバージョンを確認してください");
+TEST_F(InputTest, DevicesThatCannotOpenThrow) {
+    const std::string opened = "DirectInputを初期化します\r\n";
+    const std::string keyboard = opened + "キーボードが入力デバイスとして使えます\r\n";
+    struct Case {
+        host::OpenFailure step;
+        const char* message;
+        std::string log; // what was logged before the failure
+    } cases[] = {
+        {host::OpenFailure::Input, "error@CDI　DirectInput 生成失敗…\nDirectXのバージョンを確認してください", ""},
+        {host::OpenFailure::Keyboard, "error@CDI　DirecctInputｷｰﾎﾞｰﾄﾞﾃﾞﾊﾞｲｽ生成失敗…", opened},
+        {host::OpenFailure::KeyboardMode, "error@CDI　DirecctInputｷｰﾎﾞｰﾄﾞ協調レベル設定失敗…", opened},
+        {host::OpenFailure::KeyboardFormat, "error@CDI　DirecctInputｷｰﾎﾞｰﾄﾞﾃﾞｰﾀ形式設定失敗…", opened},
+        {host::OpenFailure::JoystickList, "error@CDI　DirecctInputｼﾞｮｲｽﾃｨｯｸ列挙失敗…", keyboard},
+    };
+    for (const Case& c : cases) {
+        std::remove("log.txt");
+        headless().failOpen = c.step;
+        EXPECT_EQ(messageOf([] { CDI di; }), c.message) << c.message;
+        EXPECT_EQ(testsupport::readFile("log.txt"), c.log) << c.message;
+    }
 }
 
 TEST_F(InputTest, HeldAndPressedWords) {

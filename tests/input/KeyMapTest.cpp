@@ -55,7 +55,7 @@ namespace {
 // The SDL devices without a window of ours: nothing has the keyboard focus, so nothing reads as down.
 TEST(SdlInput, WithoutTheFocusNothingIsDown) {
     std::unique_ptr<host::Input> input = host::makeInput(host::Mode::Real);
-    ASSERT_TRUE(input->open());
+    ASSERT_EQ(input->open(), host::OpenFailure::None);
     uint8_t keys[256];
     std::fill(std::begin(keys), std::end(keys), 0x80);
     EXPECT_FALSE(input->readKeyboard(keys));
@@ -65,7 +65,7 @@ TEST(SdlInput, WithoutTheFocusNothingIsDown) {
     EXPECT_FALSE(input->readJoystick(input->joysticks().size(), stick)) << "an index past the last joystick";
     EXPECT_EQ(stick.x, 0);
     input->close();
-    EXPECT_TRUE(input->open()) << "the devices can be opened again";
+    EXPECT_EQ(input->open(), host::OpenFailure::None) << "the devices can be opened again";
     input->close();
 }
 

@@ -14,10 +14,10 @@ class SdlInput : public Input {
 public:
     ~SdlInput() override { close(); }
 
-    bool open() override {
+    OpenFailure open() override {
         close();
-        // Without a joystick subsystem the keyboard still works; the game then sees no joysticks.
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return true;
+        // The keyboard is SDL's own from the window's event pump; only the joysticks need a subsystem.
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return OpenFailure::JoystickList;
         joystickReady = true;
         const int count = SDL_NumJoysticks();
         for (int i = 0; i < count; ++i) {
@@ -32,7 +32,7 @@ public:
             stick.info.axes = stick.handle ? SDL_JoystickNumAxes(stick.handle) : 0;
             sticks.push_back(stick);
         }
-        return true;
+        return OpenFailure::None;
     }
 
     void close() override {
