@@ -80,6 +80,15 @@ TEST(Mixer, QueuedMusicWaitsBehindWhatPlays) {
     EXPECT_EQ(audio.status().musicQueued, 0u);
 }
 
+TEST(Mixer, AnEmptySoundRepeatingForeverIsSkipped) {
+    host::HeadlessAudio audio;
+    audio.queueMusic(std::make_shared<host::SoundData>(), host::repeatForever);
+    audio.queueMusic(ramp(7, 2), 0);
+    audio.playEffect(std::make_shared<host::SoundData>(), host::EffectBus::First);
+    EXPECT_EQ(left(audio.pull(3)), seq({{7, 2}, {0, 1}}));
+    EXPECT_EQ(audio.status().voices[0], 0u);
+}
+
 TEST(Mixer, MusicVolumeInHundredthsOfADecibel) {
     struct Case {
         long volume;
