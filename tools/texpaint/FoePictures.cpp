@@ -419,11 +419,34 @@ void paintMoon(cairo_t* cr) {
                 twinkle(cr, 52 * std::cos(a), 52 * std::sin(a), 8, 0xFFF0C0, 0.9);
             }
             cairo_restore(cr);
+            // The crescent: the disc less a smaller one, inked along both edges.
+            cairo_push_group(cr);
             cairo_arc(cr, 0, 0, 40, 0, 2 * pi);
-            cairo_arc_negative(cr, 16, -10, 34, 2 * pi, 0);
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, -40, 0, 40);
+            stop(body, 0, 0xFFF4B0);
+            stop(body, 1, 0xE0A020);
+            cairo_set_source(cr, body);
+            cairo_fill(cr);
+            cairo_pattern_destroy(body);
+            cairo_set_line_width(cr, 5);
+            colour(cr, 0x201830);
+            cairo_arc(cr, 0, 0, 40, 0, 2 * pi);
+            cairo_stroke(cr);
+            cairo_arc(cr, 16, -10, 34, 0, 2 * pi);
+            cairo_stroke(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            cairo_arc(cr, 16, -10, 31.5, 0, 2 * pi);
+            colour(cr, 0x000000);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            cairo_arc(cr, 0, 0, 42.5, 0, 2 * pi);
+            cairo_rectangle(cr, -64, -64, 128, 128);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            inked(cr, -40, 40, 0xFFF4B0, 0xE0A020, 2.5);
+            cairo_fill(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_pop_group_to_source(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_paint(cr);
             colour(cr, 0x402060);
             cairo_arc(cr, -24, -4, 3.5, 0, 2 * pi);
             cairo_fill(cr);
