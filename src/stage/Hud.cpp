@@ -1,9 +1,7 @@
 #include "stage/Hud.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "core/FixedPoint.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
 #include "platform/ViewText.h"
@@ -13,15 +11,10 @@
 #include "stage/draw/HudQuad.h"
 #include "stage/draw/WeaponSelector.h"
 
-static const SinTable sinTable;
 static const bool debugMode = settings::debugMode();
 
 namespace hud {
 namespace {
-
-constexpr float kBarU = 0.03125f, kBarV = 0.96875f; // one opaque black texel: bars take vertex colours
-
-uint32_t argb(uint32_t r, uint32_t g, uint32_t b) { return 0xff000000u | (r & 255) << 16 | (g & 255) << 8 | (b & 255); }
 
 void drawList(ScreenVertex* vertices, uint32_t count) {
     if (count == 0) return;
@@ -45,81 +38,6 @@ void printTime(CViewText& text, uint32_t frames, float x, float y) {
 }
 
 } // namespace
-
-void drawRate(const Rate& rate, ScreenVertex* vertices, uint32_t& count) {
-    if (rate.rate == 0) return;
-    const float f = static_cast<float>(rate.rate & 63) / 63.0f;
-    const uint32_t right = argb(255, 193 - static_cast<uint32_t>(141 * f), 212 - static_cast<uint32_t>(146 * f));
-    hudquad::gradient(vertices + count, 450, 298, 450 + 155 * f, 325, kBarU, kBarV, 0xFFFFC1D4, right);
-    count += 6;
-}
-
-void drawMagicGauge(const MagicGauge& gauge, ScreenVertex* vertices, uint32_t& count) {
-    if (gauge.value == 0) return;
-    const float f = static_cast<float>(gauge.value) / 100.0f;
-    const bool blink = gauge.enough && (gauge.count & 4);
-    const float a = blink ? 150.0f : 140.0f, b = blink ? 160.0f : 153.0f;
-    const uint32_t right = argb(0x38 + static_cast<uint32_t>(a * f), 0x34 + static_cast<uint32_t>(b * f),
-                                0xCD + static_cast<uint32_t>(50 * f));
-    hudquad::gradient(vertices + count, 450, 350, 450 + 155 * f, 387, kBarU, kBarV, blink ? 0xFF8078FF : 0xFF3834CD, right);
-    count += 6;
-}
-
-void drawGaugeIndicator(const MagicGauge& gauge, ScreenVertex* vertices, uint32_t& count) {
-    if (gauge.value == 0) return;
-    // An upturned pendulum swaying above its pivot, bouncing a little.
-    const int32_t phase = static_cast<int32_t>((gauge.count & 63) * 16);
-    const int32_t theta = 256 + fixed::whole(sinTable.sine(phase & 1023) * 85);
-    const float bounce = static_cast<float>(sinTable.sine(static_cast<int32_t>((gauge.count * 24) & 1023))) * 0.015f;
-    const float drop = bounce * bounce;
-    auto corner = [&](ScreenVertex& v, int32_t alpha, float r) {
-        const int32_t a = alpha & 1023;
-        v.x = 566.0f + r * static_cast<float>(sinTable.sine(a)) / 256.0f;
-        v.y = 415.0f - r * static_cast<float>(sinTable.cosine(a)) / 256.0f + drop;
-    };
-    const float u0 = gauge.enough ? 0.885f : 0.76f, u1 = gauge.enough ? 0.99f : 0.865f;
-    uint32_t colour = 0xff000000u;
-    if (gauge.enough) {
-        const uint32_t c = gauge.count & 31;
-        const uint32_t grey = (gauge.count & 32) ? 4 * c : 0x80 - 4 * c;
-        colour = 0xff000000u | grey * 0x010101u;
-    }
-    ScreenVertex* v = vertices + count;
-    hudquad::put(v, 0, 0, 0, 0, u1, 0.385f, u0, 0.49f, colour);
-    ScreenVertex tl = v[0], tr = v[1], bl = v[2], br = v[4];
-    corner(tl, theta - 308, 88.54377f);
-    corner(tr, theta - 204, 88.54377f);
-    corner(bl, theta - 384, 39.59798f);
-    corner(br, theta - 128, 39.59798f);
-    v[0] = tl, v[1] = tr, v[2] = bl, v[3] = tr, v[4] = br, v[5] = bl;
-    count += 6;
-}
-
-void drawLives(const Lives& lives, ScreenVertex* vertices, uint32_t& count) {
-    // The life being played is not shown; a count of 0 shows none.
-    uint32_t icons = lives.count > 0 ? lives.count - 1 : 0;
-    if (icons > kMaxRowIcons) icons = kMaxRowIcons;
-    for (uint32_t i = 0; i < icons; ++i, count += 6) {
-        const float x = 484.0f + 10.0f * static_cast<float>(i);
-        hudquad::put(vertices + count, x, 400, x + 24, 424, 0.625f, 0.375f, 0.75f, 0.5f, 0xff000000u);
-    }
-}
-
-void drawBombs(const BombStock& bombs, ScreenVertex* vertices, uint32_t& count) {
-    const uint32_t icons = bombs.count > kMaxRowIcons ? kMaxRowIcons : bombs.count;
-    for (uint32_t i = 0; i < icons; ++i, count += 6) {
-        const float x = 484.0f + 10.0f * static_cast<float>(i);
-        hudquad::put(vertices + count, x, 434, x + 24, 458, 0.5f, 0.375f, 0.625f, 0.5f, 0xff000000u);
-    }
-}
-
-void drawScore(const ScoreCounter& score) {
-    CViewText& text = *singleton<CViewText>::get();
-    text.setColor(0xFF181850);
-    text.cellWidth = 16, text.cellHeight = 24, text.spacing = -2;
-    text.print("Score", 90, 4);
-    text.printNumber(static_cast<int64_t>(score.score), 352, 4);
-}
 
 void buildStageTime(uint32_t stageFrames, ScreenVertex* q) {
     const uint32_t seconds = stageFrames / 60, hundredths = (stageFrames % 60) * 100 / 60;
@@ -170,8 +88,8 @@ void draw(const Frame& f, ScreenVertex* vertices) {
     uint32_t count = 0;
     hudquad::texels(vertices + count, 0, 0, 20, 480, 0, 0, 20, 480), count += 6;
     hudquad::texels(vertices + count, 429, 230, 626, 396, 250, 0, 446, 166), count += 6;
-    drawRate(status.rate, vertices, count);
-    drawMagicGauge(status.magicGauge, vertices, count);
+    status.rate.draw(vertices, count);
+    status.magicGauge.draw(vertices, count);
     f.weaponSelector->draw(status.subWeapon, vertices, count);
     float px = 256, py = 256; // calm
     if (player.deathTimer > 0)
@@ -182,9 +100,9 @@ void draw(const Frame& f, ScreenVertex* vertices) {
         px = 384, py = 256;
     hudquad::texels(vertices + count, 435, 46, 618, 228, px, py, px + 128, py + 128), count += 6;
     hudquad::texels(vertices + count, 410, 0, 640, 480, 20, 0, 250, 480), count += 6;
-    drawGaugeIndicator(status.magicGauge, vertices, count);
-    drawLives(status.lives, vertices, count);
-    drawBombs(status.bombStock, vertices, count);
+    status.magicGauge.drawIndicator(vertices, count);
+    status.lives.draw(vertices, count);
+    status.bombStock.buildIcons(vertices, count);
     drawList(vertices, count);
 
     bool bossAlive = false;
@@ -193,7 +111,7 @@ void draw(const Frame& f, ScreenVertex* vertices) {
             bossAlive = true;
             if (b->type < f.bossTypes->size()) (*f.bossTypes)[b->type]->drawInfo(*b);
         }
-    drawScore(status.scoreCounter);
+    status.scoreCounter.draw();
 
     CViewText& text = *singleton<CViewText>::get();
     if (f.lostTimeTimer != 0) {

@@ -10,11 +10,6 @@
 struct Player;
 struct PlayerStatus;
 class CTexture;
-class MagicGauge;
-class Rate;
-class Lives;
-class BombStock;
-class ScoreCounter;
 class StageStatistics;
 class WeaponSelector;
 
@@ -40,17 +35,6 @@ struct Frame {
     // Live records for the debug counters: shots, enemies, bullets, lasers, items, effects, bosses, bombs.
     uint32_t counts[8] = {};
 };
-
-// The side-panel pieces; each appends its quads at vertices + count and advances count.
-void drawRate(const Rate& rate, ScreenVertex* vertices, uint32_t& count);
-void drawMagicGauge(const MagicGauge& gauge, ScreenVertex* vertices, uint32_t& count);
-void drawGaugeIndicator(const MagicGauge& gauge, ScreenVertex* vertices, uint32_t& count);
-void drawLives(const Lives& lives, ScreenVertex* vertices, uint32_t& count);
-void drawBombs(const BombStock& bombs, ScreenVertex* vertices, uint32_t& count);
-void drawScore(const ScoreCounter& score);
-
-// Icons of a row that can lie in the window: later ones would start right of its edge.
-constexpr uint32_t kMaxRowIcons = 16;
 
 // The whole display, with `vertices` (at least 12,288) as the panel array.
 void draw(const Frame& frame, ScreenVertex* vertices);

@@ -53,6 +53,10 @@ void appendBar(ScreenVertex* vertices, uint32_t& count, float fill, float top, f
 }
 
 void appendIconRow(ScreenVertex* vertices, uint32_t& count, uint32_t icons, float top, float u0) {
+    // Icons further right would start beyond the window's edge; the cap keeps a huge count (a
+    // damaged replay's status) from writing past the display's vertex array.
+    constexpr uint32_t kMaxRowIcons = 16;
+    if (icons > kMaxRowIcons) icons = kMaxRowIcons;
     for (uint32_t i = 0; i < icons; ++i) {
         float x0 = panel::kIconLeft + panel::kIconPitch * static_cast<float>(i);
         float x1 = panel::kIconRight + panel::kIconPitch * static_cast<float>(i);
