@@ -54,7 +54,7 @@ void buildStageTime(uint32_t stageFrames, ScreenVertex* q) {
     const uint32_t hundredthDigits[2] = {hundredths / 10, hundredths % 10};
     for (uint32_t i = 4; i < 6; ++i) {
         const float x = 472.0f + 18.0f * static_cast<float>(i) - 4.0f;
-        digitQuad(q + 6 * (i - 1), x, 11, x + 22, 44, hundredthDigits[i - 4], kDigitColour);
+        digitQuad(q + 6 * i, x, 11, x + 22, 44, hundredthDigits[i - 4], kDigitColour);
     }
 }
 

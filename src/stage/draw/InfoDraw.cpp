@@ -1,4 +1,4 @@
-// The bosses' life bars and names, and the debug overlay of the play statistics.
+// The bosses' life bars and names on the in-play display.
 #include <algorithm>
 #include <cstring>
 
@@ -6,7 +6,6 @@
 #include "platform/ViewText.h"
 #include "stage/actors/BossData.h"
 #include "stage/actors/Enemy.h"
-#include "stage/actors/StageStatistics.h"
 #include "stage/draw/HudQuad.h"
 
 namespace {
@@ -64,24 +63,4 @@ void BossData::drawInfo(const Boss& b) const {
     text.cellWidth = 18, text.cellHeight = 36, text.spacing = -4.0f;
     text.setColor(0xff203048);
     text.print(name, 215.0f - 7.0f * static_cast<float>(std::strlen(name)), 22);
-}
-
-void StageStatistics::drawDebug() const {
-    CViewText& text = *singleton<CViewText>::get();
-    const char* const labels[8] = {"time", "graze", "e-new", "e-esc", "shot", "hit", "py-max", "py-min"};
-    const int32_t values[8] = {static_cast<int32_t>(referenceTime), static_cast<int32_t>(grazeFrames),
-                               static_cast<int32_t>(enemiesAppeared), static_cast<int32_t>(enemiesEscaped),
-                               static_cast<int32_t>(shots), static_cast<int32_t>(hits), pyMax >> 8, pyMin >> 8};
-    for (int i = 0; i < 8; ++i) {
-        const float y = 260.0f + 20.0f * static_cast<float>(i);
-        text.print(labels[i], 10, y);
-        text.printNumber(values[i], 130, y);
-    }
-    if (normalUnused) text.print("normal", 10, 420);
-    if (fireUnused) text.print("fire", 80, 420);
-    if (windUnused) text.print("wind", 130, 420);
-    if (lightningUnused) text.print("lightning", 180, 420);
-    if (noMiss) text.print("miss", 10, 440);
-    if (noBomb) text.print("bomb", 70, 440);
-    if (itemMiss) text.print("item-miss", 10, 460);
 }
