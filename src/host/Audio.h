@@ -46,6 +46,7 @@ public:
     // What plays now, for tests and diagnostics.
     struct Status {
         size_t musicQueued = 0;
+        Sound musicPlaying;  // the front of the music queue, or null
         size_t voices[2] = {0, 0};
         long musicVolume = 0;  // where the volume is heading
         BusEffects effects = BusEffects::Reverb;

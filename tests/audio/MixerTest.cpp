@@ -72,12 +72,16 @@ TEST(Mixer, QueuedMusicWaitsBehindWhatPlays) {
     host::HeadlessAudio audio;
     auto forever = ramp(10, 2);
     audio.queueMusic(forever, host::repeatForever);
-    audio.queueMusic(ramp(500, 2), 0);
+    auto next = ramp(500, 2);
+    audio.queueMusic(next, 0);
     EXPECT_EQ(left(audio.pull(6)), seq({{10, 2}, {10, 2}, {10, 2}}));
+    EXPECT_EQ(audio.status().musicPlaying, forever);
     // Stopping the endless one lets the queued one start at once.
     audio.stop(forever);
+    EXPECT_EQ(audio.status().musicPlaying, next);
     EXPECT_EQ(left(audio.pull(3)), seq({{500, 2}, {0, 1}}));
     EXPECT_EQ(audio.status().musicQueued, 0u);
+    EXPECT_EQ(audio.status().musicPlaying, nullptr);
 }
 
 TEST(Mixer, AnEmptySoundRepeatingForeverIsSkipped) {

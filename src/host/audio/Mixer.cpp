@@ -53,6 +53,7 @@ void Mixer::setSecondBusEffects(BusEffects e) {
 Audio::Status Mixer::status() const {
     Audio::Status s;
     s.musicQueued = music.size();
+    if (!music.empty()) s.musicPlaying = music.front().sound;
     s.voices[0] = voices[0].size();
     s.voices[1] = voices[1].size();
     s.musicVolume = long(volumeTarget);
