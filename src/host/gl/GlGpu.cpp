@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -239,7 +241,7 @@ struct GlGpu::Impl {
     Token token;
 
     GLuint fbo = 0, colour = 0, depth = 0;
-    GLuint program = 0, vao = 0, stream = 0, indexStream = 0, sampler = 0;
+    GLuint vertexShaders[2] = {}, vao = 0, stream = 0, indexStream = 0, sampler = 0;
     size_t streamCapacity = 0, streamOffset = 0, indexCapacity = 0, indexOffset = 0;
     GLuint unitBinding = 0; // texture name bound to unit 0
 
@@ -250,16 +252,23 @@ struct GlGpu::Impl {
     int appliedMode = -1;     // 1 pretransformed, 0 world: viewport and depth range as set for it
     bool viewportDirty = true;
 
-    struct Uniforms {
-        GLint pretransformed, wvp, wv, target, halfPixel, hasTexture, colorOp, colorArg1, colorArg2, alphaOp,
-            alphaArg1, alphaArg2, tfactor, alphaFunc, alphaRef, fogMode, fogStart, fogEnd, fogDensity, fogColour,
+    // One program for each combination of combiner, texture presence, fog mode and alpha test in use:
+    // the shader then carries no branches on state (a software rasteriser pays for every one).
+    struct Program {
+        GLuint id = 0;
+        GLint wvp, wv, target, halfPixel, tfactor, alphaRef, fogStart, fogEnd, fogDensity, fogColour,
             tex;
-    } u{};
+    };
+    std::unordered_map<uint64_t, Program> programs;
+    Program* current = nullptr;
+    bool uniformsStale = true;
 
     bool createObjects();
     void destroyObjects();
+    Program* programFor(uint64_t key);
+    uint64_t programKey(bool hasTexture, bool pretransformed) const;
     void applyState(bool pretransformed);
-    void bindTexture();
+    GLuint textureName() const;
     void setupAttributes(const Layout& l, uint32_t stride, size_t base);
     size_t streamVertices(const void* data, size_t bytes);
     size_t streamIndices(const uint16_t* data, size_t count);
@@ -268,13 +277,14 @@ struct GlGpu::Impl {
 bool GlGpu::Impl::createObjects() {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    // The back buffer has no alpha of its own, as the desktop formats had none.
+    // The back buffer had no alpha of its own (X8R8G8B8): ours keeps alpha at 1 by clearing it so and
+    // never writing it, which also keeps the target in the rasteriser's fast four-byte layout.
     glGenTextures(1, &colour);
     glBindTexture(GL_TEXTURE_2D, colour);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kTargetWidth, kTargetHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTargetWidth, kTargetHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     if (desc.depthBuffer) {
         glGenRenderbuffers(1, &depth);
@@ -285,50 +295,14 @@ bool GlGpu::Impl::createObjects() {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-    GLuint vs = compile(GL_VERTEX_SHADER, glshaders::kVertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, glshaders::kFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
+    for (int pre = 0; pre < 2; ++pre) {
+        const std::string source = std::string("#version 330 core\nconst bool uPretransformed = ") +
+                                   (pre ? "true" : "false") + ";\n" + glshaders::kVertex;
+        vertexShaders[pre] = compile(GL_VERTEX_SHADER, source.c_str());
+        if (!vertexShaders[pre]) return false;
     }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "aPosition");
-    glBindAttribLocation(program, 1, "aDiffuse");
-    glBindAttribLocation(program, 2, "aUv");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
-    glUseProgram(program);
-    auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-    u.pretransformed = at("uPretransformed");
-    u.wvp = at("uWvp");
-    u.wv = at("uWv");
-    u.target = at("uTarget");
-    u.halfPixel = at("uHalfPixel");
-    u.hasTexture = at("uHasTexture");
-    u.colorOp = at("uColorOp");
-    u.colorArg1 = at("uColorArg1");
-    u.colorArg2 = at("uColorArg2");
-    u.alphaOp = at("uAlphaOp");
-    u.alphaArg1 = at("uAlphaArg1");
-    u.alphaArg2 = at("uAlphaArg2");
-    u.tfactor = at("uTFactor");
-    u.alphaFunc = at("uAlphaFunc");
-    u.alphaRef = at("uAlphaRef");
-    u.fogMode = at("uFogMode");
-    u.fogStart = at("uFogStart");
-    u.fogEnd = at("uFogEnd");
-    u.fogDensity = at("uFogDensity");
-    u.fogColour = at("uFogColour");
-    u.tex = at("uTexture");
-    glUniform1i(u.tex, 0);
-    glUniform2f(u.target, float(kTargetWidth), float(kTargetHeight));
+    // The standing combination of the game's device, made now so a broken shader shows at open.
+    if (!programFor(programKey(false, true))) return false;
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -346,6 +320,10 @@ bool GlGpu::Impl::createObjects() {
     glGenSamplers(1, &sampler);
     glBindSampler(0, sampler);
     glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -354,14 +332,93 @@ void GlGpu::Impl::destroyObjects() {
     if (indexStream) glDeleteBuffers(1, &indexStream);
     if (stream) glDeleteBuffers(1, &stream);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
+    for (auto& [key, prog] : programs) glDeleteProgram(prog.id);
+    programs.clear();
+    current = nullptr;
+    for (GLuint& v : vertexShaders) {
+        if (v) glDeleteShader(v);
+        v = 0;
+    }
     if (depth) glDeleteRenderbuffers(1, &depth);
     if (colour) glDeleteTextures(1, &colour);
     if (fbo) glDeleteFramebuffers(1, &fbo);
-    sampler = indexStream = stream = vao = program = depth = colour = fbo = 0;
+    sampler = indexStream = stream = vao = depth = colour = fbo = 0;
+}
+
+uint64_t GlGpu::Impl::programKey(bool hasTexture, bool pretransformed) const {
+    const auto& r = state.render;
+    const auto& t = state.stage[0];
+    const uint64_t fog = r[rs::FogEnable] ? ((r[rs::FogTableMode] ? r[rs::FogTableMode] : r[rs::FogVertexMode]) & 3) : 0;
+    const uint64_t alphaFunc = r[rs::AlphaTestEnable] ? (r[rs::AlphaFunc] & 15) : 0;
+    return uint64_t(t[tss::ColorOp] & 0xff) | uint64_t(t[tss::ColorArg1] & 0xff) << 8 |
+           uint64_t(t[tss::ColorArg2] & 0xff) << 16 | uint64_t(t[tss::AlphaOp] & 0xff) << 24 |
+           uint64_t(t[tss::AlphaArg1] & 0xff) << 32 | uint64_t(t[tss::AlphaArg2] & 0xff) << 40 |
+           uint64_t(hasTexture) << 48 | fog << 49 | alphaFunc << 52 | uint64_t(pretransformed) << 56;
+}
+
+GlGpu::Impl::Program* GlGpu::Impl::programFor(uint64_t key) {
+    auto found = programs.find(key);
+    if (found != programs.end()) return &found->second;
+    char constants[512];
+    std::snprintf(constants, sizeof constants,
+                  "const int uColorOp = %d;\nconst int uColorArg1 = %d;\nconst int uColorArg2 = %d;\n"
+                  "const int uAlphaOp = %d;\nconst int uAlphaArg1 = %d;\nconst int uAlphaArg2 = %d;\n"
+                  "const bool uHasTexture = %s;\nconst int uFogMode = %d;\nconst int uAlphaFunc = %d;\n",
+                  int(key & 0xff), int((key >> 8) & 0xff), int((key >> 16) & 0xff), int((key >> 24) & 0xff),
+                  int((key >> 32) & 0xff), int((key >> 40) & 0xff), (key >> 48) & 1 ? "true" : "false",
+                  int((key >> 49) & 7), int((key >> 52) & 15));
+    const std::string source = std::string("#version 330 core\n") + constants + glshaders::kFragment;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, source.c_str());
+    if (!fs) return nullptr;
+    Program prog;
+    prog.id = glCreateProgram();
+    glAttachShader(prog.id, vertexShaders[(key >> 56) & 1]);
+    glAttachShader(prog.id, fs);
+    glBindAttribLocation(prog.id, 0, "aPosition");
+    glBindAttribLocation(prog.id, 1, "aDiffuse");
+    glBindAttribLocation(prog.id, 2, "aUv");
+    glLinkProgram(prog.id);
+    glDetachShader(prog.id, fs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(prog.id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(prog.id);
+        return nullptr;
+    }
+    auto at = [&](const char* name) { return glGetUniformLocation(prog.id, name); };
+    prog.wvp = at("uWvp");
+    prog.wv = at("uWv");
+    prog.target = at("uTarget");
+    prog.halfPixel = at("uHalfPixel");
+    prog.tfactor = at("uTFactor");
+    prog.alphaRef = at("uAlphaRef");
+    prog.fogStart = at("uFogStart");
+    prog.fogEnd = at("uFogEnd");
+    prog.fogDensity = at("uFogDensity");
+    prog.fogColour = at("uFogColour");
+    prog.tex = at("uTexture");
+    return &programs.emplace(key, prog).first->second;
+}
+
+GLuint GlGpu::Impl::textureName() const {
+    auto* tex = dynamic_cast<GlTexture*>(bound[0]);
+    return tex ? tex->glName() : 0;
 }
 
 void GlGpu::Impl::applyState(bool pretransformed) {
+    const GLuint name = textureName();
+    if (name != unitBinding) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        unitBinding = name;
+    }
+    Program* prog = programFor(programKey(name != 0, pretransformed));
+    if (!prog) prog = current; // a combination that does not compile draws with the last one
+    if (prog != current) {
+        glUseProgram(prog->id);
+        current = prog;
+        uniformsStale = true;
+    }
     const int mode = pretransformed ? 1 : 0;
     if (mode != appliedMode || viewportDirty) {
         // Pre-transformed vertices are already in target pixels: they ignore the viewport.
@@ -373,60 +430,61 @@ void GlGpu::Impl::applyState(bool pretransformed) {
             glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
             glDepthRange(v.minZ, v.maxZ);
         }
-        glUniform1i(u.pretransformed, pretransformed ? 1 : 0);
         appliedMode = mode;
         viewportDirty = false;
+        uniformsStale = true;
     }
-    if (!dirty) return;
-    dirty = false;
     const auto& r = state.render;
     const auto& t = state.stage[0];
-
-    if (r[rs::AlphaBlendEnable]) {
-        glEnable(GL_BLEND);
-        glBlendFunc(glBlend(r[rs::SrcBlend], true), glBlend(r[rs::DestBlend], false));
-    } else {
-        glDisable(GL_BLEND);
+    if (dirty) {
+        dirty = false;
+        uniformsStale = true;
+        if (r[rs::AlphaBlendEnable]) {
+            glEnable(GL_BLEND);
+            glBlendFunc(glBlend(r[rs::SrcBlend], true), glBlend(r[rs::DestBlend], false));
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (r[rs::ZEnable] && desc.depthBuffer) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(glCompare(r[rs::ZFunc]));
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(r[rs::ZWriteEnable] ? GL_TRUE : GL_FALSE);
+        // Clockwise on screen faces the viewer. The target's rows run top-down, so a triangle clockwise on
+        // screen has GL's counter-clockwise (positive) area.
+        if (r[rs::CullMode] == cull::CounterClockwise || r[rs::CullMode] == cull::Clockwise) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(r[rs::CullMode] == cull::CounterClockwise ? GL_BACK : GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        float c[4];
+        const bool linearMag = t[tss::MagFilter] >= filter::Linear;
+        const bool linearMin = t[tss::MinFilter] >= filter::Linear;
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, linearMin ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddress(t[tss::AddressU]));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddress(t[tss::AddressV]));
+        argbToFloats(t[tss::BorderColor], c);
+        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, c);
     }
-    if (r[rs::ZEnable] && desc.depthBuffer) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(glCompare(r[rs::ZFunc]));
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(r[rs::ZWriteEnable] ? GL_TRUE : GL_FALSE);
-    // Clockwise on screen faces the viewer. The target's rows run top-down, so a triangle clockwise on
-    // screen has GL's counter-clockwise (positive) area.
-    if (r[rs::CullMode] == cull::CounterClockwise) {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
-    } else if (r[rs::CullMode] == cull::Clockwise) {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_FRONT);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
-
-    glUniform1i(u.colorOp, GLint(t[tss::ColorOp]));
-    glUniform1i(u.colorArg1, GLint(t[tss::ColorArg1]));
-    glUniform1i(u.colorArg2, GLint(t[tss::ColorArg2]));
-    glUniform1i(u.alphaOp, GLint(t[tss::AlphaOp]));
-    glUniform1i(u.alphaArg1, GLint(t[tss::AlphaArg1]));
-    glUniform1i(u.alphaArg2, GLint(t[tss::AlphaArg2]));
+    if (!uniformsStale) return;
+    uniformsStale = false;
+    const Program& u = *current;
+    glUniform1i(u.tex, 0);
+    glUniform2f(u.target, float(kTargetWidth), float(kTargetHeight));
     float c[4];
     argbToFloats(r[rs::TextureFactor], c);
     glUniform4fv(u.tfactor, 1, c);
-    glUniform1i(u.alphaFunc, r[rs::AlphaTestEnable] ? GLint(r[rs::AlphaFunc]) : 0);
     glUniform1f(u.alphaRef, float(r[rs::AlphaRef] & 0xff));
-    glUniform1i(u.fogMode, r[rs::FogEnable] ? GLint(r[rs::FogTableMode] ? r[rs::FogTableMode] : r[rs::FogVertexMode]) : 0);
     glUniform1f(u.fogStart, bitsFloat(r[rs::FogStart]));
     glUniform1f(u.fogEnd, bitsFloat(r[rs::FogEnd]));
     glUniform1f(u.fogDensity, bitsFloat(r[rs::FogDensity]));
     argbToFloats(r[rs::FogColor], c);
     glUniform3f(u.fogColour, c[0], c[1], c[2]);
-
     const Matrix wv = multiplyRows(state.world, state.view);
     const Matrix wvp = multiplyRows(wv, state.projection);
     // Row-vector memory read as a column-major matrix is its transpose: M * v in the shader.
@@ -436,25 +494,6 @@ void GlGpu::Impl::applyState(bool pretransformed) {
     const float vw = float(std::max<uint32_t>(state.viewport.width, 1));
     const float vh = float(std::max<uint32_t>(state.viewport.height, 1));
     glUniform2f(u.halfPixel, 1.0f / vw, 1.0f / vh);
-
-    const bool linearMag = t[tss::MagFilter] >= filter::Linear;
-    const bool linearMin = t[tss::MinFilter] >= filter::Linear;
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, linearMin ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddress(t[tss::AddressU]));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddress(t[tss::AddressV]));
-    argbToFloats(t[tss::BorderColor], c);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, c);
-}
-
-void GlGpu::Impl::bindTexture() {
-    auto* tex = dynamic_cast<GlTexture*>(bound[0]);
-    const GLuint name = tex ? tex->glName() : 0;
-    if (name != unitBinding) {
-        glBindTexture(GL_TEXTURE_2D, name);
-        unitBinding = name;
-    }
-    glUniform1i(u.hasTexture, name != 0 ? 1 : 0);
 }
 
 void GlGpu::Impl::setupAttributes(const Layout& l, uint32_t stride, size_t base) {
@@ -627,7 +666,8 @@ void GlGpu::clear(uint32_t colour, float z, bool target, bool depthToo) {
     if (target) {
         float c[4];
         argbToFloats(colour, c);
-        glClearColor(c[0], c[1], c[2], c[3]);
+        glClearColor(c[0], c[1], c[2], 1.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depthToo && d.desc.depthBuffer) {
@@ -637,6 +677,7 @@ void GlGpu::clear(uint32_t colour, float z, bool target, bool depthToo) {
         d.dirty = true; // the depth mask goes back to the state's at the next draw
     }
     if (bits) glClear(bits);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 Result GlGpu::present() {
@@ -648,6 +689,7 @@ Result GlGpu::present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     glClearColor(0, 0, 0, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
     // Scaled to fit with the aspect kept, centred between black bars.
     const double scale = std::min(double(dw) / kTargetWidth, double(dh) / kTargetHeight);
@@ -659,6 +701,7 @@ Result GlGpu::present() {
                       exact ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(d.window);
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     d.viewportDirty = true;
     return Result::Ok;
 }
@@ -745,7 +788,6 @@ void GlGpu::drawPrimitiveUP(Primitive type, uint32_t primitiveCount, const void*
     if (l.size > stride) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     d.applyState(l.pretransformed);
-    d.bindTexture();
     const size_t base = d.streamVertices(vertices, size_t(count) * stride);
     d.setupAttributes(l, stride, base);
     glDrawArrays(glMode(type), 0, GLsizei(count));
@@ -763,7 +805,6 @@ void GlGpu::drawIndexedPrimitiveUP(Primitive type, uint32_t count, uint32_t prim
         if (indices[i] >= count) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     d.applyState(l.pretransformed);
-    d.bindTexture();
     const size_t base = d.streamVertices(vertices, size_t(count) * stride);
     d.setupAttributes(l, stride, base);
     const size_t at = d.streamIndices(indices, indexCount);
@@ -785,7 +826,6 @@ void GlGpu::drawPrimitive(Primitive type, uint32_t startVertex, uint32_t primiti
     if (l.size > d.sourceStride || d.source->glName() == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     d.applyState(l.pretransformed);
-    d.bindTexture();
     glBindBuffer(GL_ARRAY_BUFFER, d.source->glName());
     d.setupAttributes(l, d.sourceStride, 0);
     glDrawArrays(glMode(type), GLint(startVertex), GLsizei(count));

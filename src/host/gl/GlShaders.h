@@ -4,11 +4,11 @@
 
 namespace host::glshaders {
 
-inline const char* const kVertex = R"(#version 330 core
+// Preceded by "#version 330 core" and "const bool uPretransformed = ...;".
+inline const char* const kVertex = R"(
 in vec4 aPosition; // x, y, z and rhw when pre-transformed; w reads 1 for world vertices
 in vec4 aDiffuse;
 in vec2 aUv;
-uniform bool uPretransformed;
 uniform mat4 uWvp;
 uniform mat4 uWv;
 uniform vec2 uTarget;
@@ -28,7 +28,7 @@ void main() {
         vec4 c = uWvp * p;
         c.y = -c.y;                // the target's rows run top-down
         c.xy += uHalfPixel * c.w;  // pixel centres on integer coordinates
-        c.z = c.z * 2.0 - c.w; // depth 0..1 to GL's -1..1
+        c.z = c.z * 2.0 - c.w;     // depth 0..1 to GL's -1..1
         gl_Position = c;
         vFogDepth = (uWv * p).z;
     }
@@ -37,22 +37,16 @@ void main() {
 }
 )";
 
-inline const char* const kFragment = R"(#version 330 core
+// Preceded by "#version 330 core" and the constants of its state: uColorOp, uColorArg1, uColorArg2,
+// uAlphaOp, uAlphaArg1, uAlphaArg2, uHasTexture, uFogMode (0 none, 1 exp, 2 exp2, 3 linear) and
+// uAlphaFunc (0: no alpha test).
+inline const char* const kFragment = R"(
 in vec4 vDiffuse;
 in vec2 vUv;
 in float vFogDepth;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform int uColorOp;
-uniform int uColorArg1;
-uniform int uColorArg2;
-uniform int uAlphaOp;
-uniform int uAlphaArg1;
-uniform int uAlphaArg2;
 uniform vec4 uTFactor;
-uniform int uAlphaFunc; // 0: no alpha test
 uniform float uAlphaRef;
-uniform int uFogMode;   // 0 none, 1 exp, 2 exp2, 3 linear
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform float uFogDensity;
