@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "stage/script/ScriptWord.h"
 #include "stage/sheets/SheetSizes.h"
 #include "WorldFixture.h"
 
@@ -593,6 +594,24 @@ TEST_F(World, BulletsAreAimedFromTheEnemyNotFromTheOffset) {
     EXPECT_EQ(b.x, px(295));
     EXPECT_EQ(b.angle, 0) << "the player stands straight below the enemy";
     EXPECT_EQ(e->aimMode, aimmode::kPlayer);
+}
+
+TEST_F(World, StatementValues) {
+    Enemy* e = spawnEnemy(22, px(195), px(100));
+    act(*e);
+    ASSERT_EQ(stage->bullets.count, 2);
+    const Bullet& ordered = *stage->bullets.head;
+    EXPECT_EQ(ordered.speed, 512);
+    // An order aims each bullet from where the bullet is, not from the enemy.
+    const int32_t fromBullet = script::directionAngle(int64_t{player().x} - ordered.x, int64_t{player().y} - ordered.y);
+    EXPECT_NE(fromBullet, 0);
+    EXPECT_EQ(ordered.angle, fromBullet << 8);
+    EXPECT_EQ(stage->bullets.tail->shiftFrame, 0xffffff) << "a negative time is a frame never reached";
+    EXPECT_EQ(stage->bullets.tail->speedMode, 1);
+    EXPECT_EQ(e->flags, 5) << "the low 8 bits of the raw value";
+    ASSERT_EQ(stage->items.count, 1);
+    EXPECT_EQ(stage->items.tail->x, e->x);
+    EXPECT_EQ(stage->items.tail->id, 16);
 }
 
 TEST_F(World, ChildrenAreOrderedAndOrphaned) {
