@@ -102,7 +102,7 @@ void applyWords(Layer& l, const std::vector<std::string>& words) {
         } else if (key == "gain") {
             l.gain = number(key, value);
         } else if (key == "pan") {
-            l.pan = number(key, value);
+            l.pan = std::clamp(number(key, value), -1.0, 1.0);
         } else if (key == "lowpass") {
             l.lowpass = sweep(key, value);
         } else if (key == "highpass") {
