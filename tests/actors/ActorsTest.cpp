@@ -672,6 +672,18 @@ TEST_F(World, DestructRunsOnlyWhenThePlayerDestroysTheEnemy) {
     EXPECT_EQ(stage->statistics->enemiesEscaped, 1u);
 }
 
+TEST_F(World, AnEnemysFieldMarginFollowsItsTypeIndexNotItsGraphic) {
+    for (uint16_t number : {10, 11, 12, 13, 14, 15, 19}) enemyType(number);
+    // Type index 7 has the 28-pixel size, so the margin is 56 pixels; graphic 1 alone would give 28.
+    Enemy* e = spawnEnemy(20, px(195), px(-40));
+    ASSERT_EQ(e->type, 7);
+    act(*e);
+    EXPECT_EQ(stage->enemies.count, 1);
+    e->y = px(-57);
+    act(*e);
+    EXPECT_EQ(stage->enemies.count, 0);
+}
+
 TEST_F(World, ScriptFaultsNameTheRoutineAndTheCell) {
     struct Case {
         const char* name;
