@@ -149,7 +149,8 @@ bool ExclusiveFile::commit(const std::string& bytes) {
 
 bool readFile(const std::string& path, std::string* out, size_t limit) {
     out->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe or device given a record file's name cannot stall start-up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "records/RecordTable.h"
 #include "RecordTestSupport.h"
@@ -192,6 +193,31 @@ TEST_F(RecordsTest, DiscardTouchesOnlyReplayFilesInsideTheRecordDirectory) {
     }
     EXPECT_TRUE(recordtable::isDeletableReplayName("./record/a.kvr"));
     EXPECT_FALSE(recordtable::isDeletableReplayName("./record/.kvr"));
+}
+
+TEST_F(RecordsTest, LeavingReplaysStayWhenTheNewTableCannotBeWritten) {
+    std::filesystem::create_directories("./record/dbs3t.dat"); // a directory in the table's place
+    write("./record/left.kvr", "replay");
+    StageTimeTable table("./record/dbs3t.dat");
+    table.entries[19]->replay->setName("./record/left.kvr");
+    table.entries[19]->time = 1000;
+    EXPECT_TRUE(table.insert(timeEntry(10, "new")));
+    EXPECT_STREQ(table.select(0)->name, "new"); // the table in memory has changed
+    EXPECT_TRUE(exists("./record/left.kvr"));   // the old file still names it
+    EXPECT_TRUE(std::filesystem::is_directory("./record/dbs3t.dat"));
+    for (const auto& f : std::filesystem::directory_iterator("record"))
+        EXPECT_EQ(f.path().filename().string().find(".tmp-"), std::string::npos) << f.path();
+}
+
+TEST_F(RecordsTest, RecordFilesThatAreNoFilesReadAsMissing) {
+    std::filesystem::create_directories("record");
+    ASSERT_EQ(::mkfifo("./record/dbtsc.dat", 0644), 0);
+    ASSERT_EQ(::mkfifo("./record/pipe.kvu", 0644), 0);
+    ASSERT_EQ(::mkfifo("./record/title.dat", 0644), 0);
+    RecordDatabase db; // must not wait for a writer
+    EXPECT_STREQ(db.getScoreTable()->select(0)->name, "no entry");
+    EXPECT_EQ(db.getUserRecordList()->size(), 0u);
+    EXPECT_EQ(db.getTitleData()->getCommonBits(), 0u);
 }
 
 TEST_F(RecordsTest, DamagedTableFiles) {
