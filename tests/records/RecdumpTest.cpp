@@ -105,6 +105,15 @@ TEST_F(RecordsTest, RecdumpNamesWhatIsWrong) {
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output;
     }
+    // A whole directory: every file in it, in name order.
+    std::filesystem::remove_all("r");
+    write("r/title.dat", title);
+    write("r/.tmp-dbtsc.dat-1.part", "");
+    ToolRun folder = recdump("r");
+    EXPECT_LT(folder.output.find("r/.tmp-dbtsc.dat-1.part"), folder.output.find("r/title.dat")) << folder.output;
+    EXPECT_NE(folder.output.find("left by an interrupted write"), std::string::npos) << folder.output;
+    EXPECT_EQ(folder.status, 1);
+
     ToolRun missing = recdump("r/none.kvu");
     EXPECT_NE(missing.output.find("cannot be read"), std::string::npos);
     EXPECT_EQ(missing.status, 1);

@@ -314,7 +314,10 @@ Report dump(Kind kind, const std::string& path, const std::string& bytes) {
     case Kind::Unknown: break;
     }
     Report r;
-    r.problems.push_back("not a record file the game knows (give --kind)");
+    if (baseName(path).substr(0, 5) == ".tmp-")
+        r.problems.push_back("a temporary file left by an interrupted write; the game never reads it");
+    else
+        r.problems.push_back("not a record file the game knows (give --kind)");
     return r;
 }
 

@@ -1,13 +1,15 @@
-// recdump FILE...                 prints each record file and what is wrong with it
+// recdump FILE...                 prints each record file and what is wrong with it; a directory
+//                                 (a player's ./record) stands for every file in it
 // recdump --kind=KIND FILE...     the same, for files whose kind the name does not tell
 //                                 (KIND: replay, score, stage, user, title)
 // recdump --make-demo SCRIPT OUT  builds the demo replay from its input script
 // Exit status: 0 when every file is sound, 1 when one is damaged or missing, 2 for a usage error.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DemoScript.h"
 #include "Dump.h"
@@ -49,9 +51,20 @@ int main(int argc, char** argv) {
         first = 2;
     }
     if (first >= argc) return usage();
-    int status = 0;
+    std::vector<std::string> paths;
     for (int i = first; i < argc; ++i) {
-        std::string path = argv[i];
+        std::error_code error;
+        if (!std::filesystem::is_directory(argv[i], error)) {
+            paths.push_back(argv[i]);
+            continue;
+        }
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[i], error)) files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        paths.insert(paths.end(), files.begin(), files.end());
+    }
+    int status = 0;
+    for (const std::string& path : paths) {
         std::string bytes;
         std::printf("%s", path.c_str());
         if (!recordfile::readFile(path, &bytes, 1u << 20)) {
