@@ -374,3 +374,18 @@ TEST_F(DGTest, ResourceOutlivingTheDeviceThrowsTheSingletonError) {
         EXPECT_EQ(e.getMessage(), "error@singleton  Nullポインタから取得しようとした");
     }
 }
+
+TEST_F(DGTest, NoDepthBufferKeepsDepthTestingOnAndClearsIt) {
+    DeviceSettings s = windowed();
+    s.autoDepth = 0;
+    s.depthFormat = 77;
+    CDG& dg = make(s);
+    EXPECT_FALSE(gpu->openedWith.depthBuffer);
+    EXPECT_EQ(gpu->openedWith.depthFormat, 77u);
+    EXPECT_EQ(gpu->getRenderState(host::rs::ZEnable), 1u);
+    dg.beginScene();
+    const auto clears = gpu->callsOf(Call::Clear);
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].c, 1u);
+    dg.endScene();
+}
