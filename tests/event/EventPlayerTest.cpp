@@ -241,3 +241,31 @@ TEST_F(EventDraw, IdleDrawsNothing) {
     p.draw();
     EXPECT_TRUE(gpu->draws.empty());
 }
+
+// The game's own events: each one plays to its end, speaks through both slots, loads the portraits
+// it shows, and no page holds more lines than the window's four rows.
+TEST(GameEvents, EveryEventPlaysThroughAndFitsTheWindow) {
+    std::filesystem::create_directories("dat");
+    int events = 0;
+    for (int n = 1; n <= 12; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/dat/ev%02d.ev", n);
+        ASSERT_TRUE(std::filesystem::exists(std::string(QS_GAME_DIR) + name)) << name;
+        std::filesystem::copy_file(std::string(QS_GAME_DIR) + name, std::string(".") + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        EventPlayer p;
+        p.load(static_cast<uint16_t>(n));
+        EXPECT_EQ(p.portraits.size(), 2u) << name;
+        int pages = 0;
+        while (p.state == EventPlayer::kRunning && pages < 50) {
+            EXPECT_LE(p.messages.size(), 4u) << name << " page " << pages;
+            EXPECT_LT(p.left.portrait, p.portraits.size()) << name;
+            EXPECT_LT(p.right.portrait, p.portraits.size()) << name;
+            advance(p);
+            ++pages;
+        }
+        EXPECT_EQ(p.state, EventPlayer::kSlidingOut) << name;
+        ++events;
+    }
+    EXPECT_EQ(events, 12);
+}
