@@ -10,6 +10,7 @@
 #include "core/Singleton.h"
 #include "host/Gpu.h"
 #include "host/Host.h"
+#include "host/gl/GlGpu.h"
 #include "platform/DG.h"
 #include "platform/Matrix.h"
 #include "support/RealHost.h"
@@ -365,4 +366,27 @@ TEST_F(GlDevice, FrameThroughTheDeviceAndAScreenshot) {
     expectNear(pixel(320, 240), {0xff, 0xc8, 0xd8}, "quad");
     EXPECT_EQ(gpu->testCooperativeLevel(), Result::Ok);
     EXPECT_TRUE(testsupport::saveScreenshot("gl-device-frame"));
+}
+
+TEST(GlFrame, FitsTheWindowWithTheAspectKept) {
+    struct Case {
+        const char* name;
+        int width, height;
+        host::FrameRect expected;
+    };
+    const Case cases[] = {
+        {"the window itself", 640, 480, {0, 0, 640, 480}},
+        {"4:3 desktop", 1024, 768, {0, 0, 1024, 768}},
+        {"wide desktop: bars left and right", 1920, 1080, {240, 0, 1440, 1080}},
+        {"tall screen: bars above and below", 1080, 1920, {0, 555, 1080, 810}},
+        {"odd sizes round and centre", 1366, 768, {171, 0, 1024, 768}},
+        {"no window", 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const host::FrameRect r = host::fitFrame(c.width, c.height);
+        EXPECT_EQ(r.x, c.expected.x) << c.name;
+        EXPECT_EQ(r.y, c.expected.y) << c.name;
+        EXPECT_EQ(r.width, c.expected.width) << c.name;
+        EXPECT_EQ(r.height, c.expected.height) << c.name;
+    }
 }

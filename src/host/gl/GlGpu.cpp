@@ -556,6 +556,17 @@ size_t GlGpu::Impl::streamIndices(const uint16_t* data, size_t count) {
     return at;
 }
 
+FrameRect fitFrame(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    const double scale = std::min(double(windowWidth) / kTargetWidth, double(windowHeight) / kTargetHeight);
+    FrameRect r;
+    r.width = std::min(windowWidth, int(std::lround(kTargetWidth * scale)));
+    r.height = std::min(windowHeight, int(std::lround(kTargetHeight * scale)));
+    r.x = (windowWidth - r.width) / 2;
+    r.y = (windowHeight - r.height) / 2;
+    return r;
+}
+
 GlGpu::GlGpu() : impl(std::make_unique<Impl>()) {}
 
 GlGpu::~GlGpu() {
@@ -691,10 +702,8 @@ Result GlGpu::present() {
     glClearColor(0, 0, 0, 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
-    // Scaled to fit with the aspect kept, centred between black bars.
-    const double scale = std::min(double(dw) / kTargetWidth, double(dh) / kTargetHeight);
-    const int w = int(std::lround(kTargetWidth * scale)), h = int(std::lround(kTargetHeight * scale));
-    const int x = (dw - w) / 2, y = (dh - h) / 2;
+    const FrameRect r = fitFrame(dw, dh);
+    const int x = r.x, y = dh - r.y - r.height, w = r.width, h = r.height; // GL counts rows from the bottom
     const bool exact = w == kTargetWidth && h == kTargetHeight;
     // The target's first row is the top of the picture; the window's is the bottom.
     glBlitFramebuffer(0, 0, kTargetWidth, kTargetHeight, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,

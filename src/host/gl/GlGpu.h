@@ -8,6 +8,13 @@
 
 namespace host {
 
+// Where the 640x480 frame lands in a window of the given size: scaled to fit with its aspect kept and
+// centred, the rest left black.
+struct FrameRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+FrameRect fitFrame(int windowWidth, int windowHeight);
+
 class GlGpu : public Gpu {
 public:
     GlGpu();
