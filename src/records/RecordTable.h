@@ -52,7 +52,8 @@ public:
     static constexpr size_t kFileSize = 248;
     static constexpr const char* kFileName = "./record/dbtsc.dat";
 
-    // With bytes, reads one 248-byte entry (consumed only when whole); without, the default entry.
+    // With bytes, reads one 248-byte entry; without them, or when the entry is cut short (which
+    // consumes the rest), the default entry.
     explicit ScoreRecord(recordfile::Reader* in = nullptr);
     // The entry of the game in progress, sharing its six replays.
     explicit ScoreRecord(const smart_ptr<ReplayData> (&replays)[6]);
@@ -79,6 +80,7 @@ public:
     static constexpr size_t kFileSize = 78;
     static constexpr uint32_t kNoTime = 28800;
 
+    // One 78-byte entry, or the default entry as for the score table.
     explicit StageTimeRecord(recordfile::Reader* in = nullptr);
     explicit StageTimeRecord(const smart_ptr<ReplayData>& replay);
     StageTimeRecord(const StageTimeRecord& other);
