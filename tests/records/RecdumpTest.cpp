@@ -88,6 +88,7 @@ TEST_F(RecordsTest, RecdumpNamesWhatIsWrong) {
         {"stage 7", "r/a.kvr", with(kvr, 4, 7), "stage 7 outside 1 to 6", 1},
         {"replay short by one", "r/a.kvr", kvr.substr(0, 28829), "short: 28829 bytes, want 28830", 1},
         {"damaged status block", "r/a.kvr", with(kvr, 28850, 1), "status block ignored: checksum mismatch", 1},
+        {"classic field edited", "r/a.kvr", with(kvr, 6, 9), "status block ignored: disagrees with the classic fields", 1},
         {"table cut in an entry", "r/dbs1t.dat", stage.substr(0, 4 + 78 + 30), "entry 2 is cut after 30 of 78 bytes", 1},
         {"name without zero", "r/dbs1t.dat", noZeroName, "rank 1 name has no zero byte", 1},
         {"replay outside ./record", "r/dbs1t.dat", outside, "not a replay file inside ./record/", 1},

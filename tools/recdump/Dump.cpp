@@ -131,10 +131,11 @@ Report dumpReplay(const std::string& bytes) {
         if (why.empty() && loads) {
             ReplayData classic(nullptr);
             classic.readFileBytes(std::string_view(bytes).substr(0, ReplayData::kFileSize));
-            PlayerStatus full = classic.status;
-            replayfile::readStatus(block.substr(8, ReplayData::kExtensionStatusSize), &full);
-            if (std::memcmp(&full.magicGauge, &s.magicGauge, sizeof full.magicGauge) != 0 || full.stage != s.stage ||
-                full.lives.count != s.lives.count || full.scoreCounter.score != s.scoreCounter.score)
+            const PlayerStatus& c = classic.status;
+            PlayerStatus block = c;
+            replayfile::readStatus(std::string_view(bytes).substr(ReplayData::kFileSize + 8, ReplayData::kExtensionStatusSize), &block);
+            if (block.stage != c.stage || block.lives.count != c.lives.count || block.bombStock.count != c.bombStock.count ||
+                block.subWeapon != c.subWeapon || block.rate.rate != c.rate.rate || block.scoreCounter.score != c.scoreCounter.score)
                 why = "disagrees with the classic fields";
         }
         if (why.empty()) r.text += "  status block: present and whole (the status above is complete)\n";
