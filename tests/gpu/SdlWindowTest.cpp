@@ -6,6 +6,7 @@
 
 #include "host/Window.h"
 #include "host/sdl/SdlWindow.h"
+#include "support/RealHost.h"
 
 namespace {
 bool useOffscreenWithoutDisplay() {
@@ -19,6 +20,7 @@ TEST(SdlWindow, CentredAndTurnsQuitSignalsIntoClose) {
     const bool headless = useOffscreenWithoutDisplay();
     host::SdlWindow window;
     if (!window.create(host::WindowDesc{"quillstar", 640, 480, false})) GTEST_SKIP() << "no SDL video";
+    testsupport::pinGraphicsLibraries();
     EXPECT_TRUE(window.exists());
     EXPECT_NE(window.nativeHandle(), nullptr);
     int dw = 0, dh = 0, x = -1, y = -1;

@@ -13,9 +13,6 @@
 #include "support/Png.h"
 
 namespace testsupport {
-namespace {
-// The GL driver is unloaded when SDL's video closes; what it kept would then be reported from an
-// unknown module. Pinning the loaded graphics libraries lets the leak suppressions name them.
 void pinGraphicsLibraries() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
@@ -30,7 +27,6 @@ void pinGraphicsLibraries() {
         dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
-} // namespace
 
 bool installRealHost(std::string* why) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);

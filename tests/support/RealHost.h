@@ -10,6 +10,10 @@ namespace testsupport {
 bool installRealHost(std::string* why = nullptr);
 // Puts the headless host back.
 void restoreHeadlessHost();
+// The GL driver is unloaded when SDL's video closes; what it kept would then be reported from an unknown
+// module. Pinning the loaded graphics libraries lets the leak suppressions name them. installRealHost
+// does it; a test that opens SDL video itself calls it once the video is up.
+void pinGraphicsLibraries();
 // Writes the device's current frame to <build>/screenshots/<name>.png; false when it could not.
 bool saveScreenshot(const std::string& name);
 
