@@ -18,6 +18,18 @@ void put(const char* path, const uint8_t* data, size_t size) {
     }
 }
 
+// Whole tables are beyond the fuzzer's input size: the first byte may ask for the magic and the rest
+// of the input repeated to a table's length, less a cut of up to 255 bytes given by the second byte.
+std::string fileFrom(const uint8_t* data, size_t size) {
+    std::string raw(reinterpret_cast<const char*>(data), size);
+    if (size < 3 || !(data[0] & 1)) return raw;
+    std::string body = raw.substr(2);
+    std::string file("RQ0\0", 4);
+    size_t length = ((data[0] & 2) ? ScoreTable::kFileSize : StageTimeTable::kFileSize) - data[1];
+    while (file.size() < length) file.push_back(body[(file.size() - 4) % body.size()]);
+    return file;
+}
+
 bool terminated(const char* text, size_t width) { return std::memchr(text, 0, width) != nullptr; }
 
 template <class Table>
@@ -36,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    put("./record/dbtsc.dat", data, size);
-    put("./record/dbs0t.dat", data, size);
+    const std::string file = fileFrom(data, size);
+    put("./record/dbtsc.dat", reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    put("./record/dbs0t.dat", reinterpret_cast<const uint8_t*>(file.data()), file.size());
     ScoreTable scores("./record/dbtsc.dat");
     check(scores);
     for (uint16_t i = 0; i < 20; ++i)
