@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <string>
-#include <unordered_map>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <string>
+#include <unordered_map>
 
 #include "host/gl/GlShaders.h"
 
@@ -267,7 +267,8 @@ struct GlGpu::Impl {
     void destroyObjects();
     Program* programFor(uint64_t key);
     uint64_t programKey(bool hasTexture, bool pretransformed) const;
-    void applyState(bool pretransformed);
+    // False when no program can draw this state (then nothing is drawn).
+    bool applyState(bool pretransformed);
     GLuint textureName() const;
     void setupAttributes(const Layout& l, uint32_t stride, size_t base);
     size_t streamVertices(const void* data, size_t bytes);
@@ -406,7 +407,7 @@ GLuint GlGpu::Impl::textureName() const {
     return tex ? tex->glName() : 0;
 }
 
-void GlGpu::Impl::applyState(bool pretransformed) {
+bool GlGpu::Impl::applyState(bool pretransformed) {
     const GLuint name = textureName();
     if (name != unitBinding) {
         glBindTexture(GL_TEXTURE_2D, name);
@@ -414,6 +415,7 @@ void GlGpu::Impl::applyState(bool pretransformed) {
     }
     Program* prog = programFor(programKey(name != 0, pretransformed));
     if (!prog) prog = current; // a combination that does not compile draws with the last one
+    if (!prog) return false;
     if (prog != current) {
         glUseProgram(prog->id);
         current = prog;
@@ -471,7 +473,7 @@ void GlGpu::Impl::applyState(bool pretransformed) {
         argbToFloats(t[tss::BorderColor], c);
         glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, c);
     }
-    if (!uniformsStale) return;
+    if (!uniformsStale) return true;
     uniformsStale = false;
     const Program& u = *current;
     glUniform1i(u.tex, 0);
@@ -494,6 +496,7 @@ void GlGpu::Impl::applyState(bool pretransformed) {
     const float vw = float(std::max<uint32_t>(state.viewport.width, 1));
     const float vh = float(std::max<uint32_t>(state.viewport.height, 1));
     glUniform2f(u.halfPixel, 1.0f / vw, 1.0f / vh);
+    return true;
 }
 
 void GlGpu::Impl::setupAttributes(const Layout& l, uint32_t stride, size_t base) {
@@ -796,7 +799,7 @@ void GlGpu::drawPrimitiveUP(Primitive type, uint32_t primitiveCount, const void*
     const Layout l = layoutOf(d.fvf);
     if (l.size > stride) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    d.applyState(l.pretransformed);
+    if (!d.applyState(l.pretransformed)) return;
     const size_t base = d.streamVertices(vertices, size_t(count) * stride);
     d.setupAttributes(l, stride, base);
     glDrawArrays(glMode(type), 0, GLsizei(count));
@@ -813,7 +816,7 @@ void GlGpu::drawIndexedPrimitiveUP(Primitive type, uint32_t count, uint32_t prim
     for (uint32_t i = 0; i < indexCount; ++i)
         if (indices[i] >= count) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    d.applyState(l.pretransformed);
+    if (!d.applyState(l.pretransformed)) return;
     const size_t base = d.streamVertices(vertices, size_t(count) * stride);
     d.setupAttributes(l, stride, base);
     const size_t at = d.streamIndices(indices, indexCount);
@@ -834,7 +837,7 @@ void GlGpu::drawPrimitive(Primitive type, uint32_t startVertex, uint32_t primiti
     const Layout l = layoutOf(d.fvf);
     if (l.size > d.sourceStride || d.source->glName() == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    d.applyState(l.pretransformed);
+    if (!d.applyState(l.pretransformed)) return;
     glBindBuffer(GL_ARRAY_BUFFER, d.source->glName());
     d.setupAttributes(l, d.sourceStride, 0);
     glDrawArrays(glMode(type), GLint(startVertex), GLsizei(count));
