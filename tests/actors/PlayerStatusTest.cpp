@@ -204,7 +204,7 @@ TEST(BombStock, RefillRestoresTheMaximumOnly) {
 
 namespace {
 struct Hud {
-    ScreenVertex v[128] = {};
+    ScreenVertex v[256] = {};
     uint32_t count = 0;
 };
 } // namespace
@@ -215,8 +215,10 @@ TEST(PlayerStatusHud, IconRowsSkipTheLifeInPlay) {
         uint32_t lives;
         uint32_t bombs;
         uint32_t lifeIcons;
+        uint32_t bombIcons() const { return bombs < 16 ? bombs : 16; }
     };
-    const Case cases[] = {{"no lives", 0, 0, 0}, {"last life", 1, 1, 0}, {"three lives", 3, 2, 2}, {"beyond the start", 7, 5, 6}};
+    const Case cases[] = {{"no lives", 0, 0, 0}, {"last life", 1, 1, 0}, {"three lives", 3, 2, 2}, {"beyond the start", 7, 5, 6},
+                          {"a damaged replay's counts stop at the window's edge", 4000000000u, 4000000000u, 16}};
     for (const Case& c : cases) {
         Hud hud;
         Lives lives;
@@ -226,8 +228,8 @@ TEST(PlayerStatusHud, IconRowsSkipTheLifeInPlay) {
         BombStock bombs;
         bombs.count = c.bombs;
         bombs.buildIcons(hud.v, hud.count);
-        ASSERT_EQ(hud.count, 6 * (c.lifeIcons + c.bombs)) << c.name;
-        for (uint32_t i = 0; i < c.lifeIcons + c.bombs; ++i) {
+        ASSERT_EQ(hud.count, 6 * (c.lifeIcons + c.bombIcons())) << c.name;
+        for (uint32_t i = 0; i < c.lifeIcons + c.bombIcons(); ++i) {
             bool life = i < c.lifeIcons;
             uint32_t k = life ? i : i - c.lifeIcons;
             float minX = 1e9f, maxX = -1e9f, minY = 1e9f, minU = 1e9f;
