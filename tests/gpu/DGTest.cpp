@@ -429,3 +429,23 @@ TEST(DeviceSettings, ReadFromSectionCustom) {
     }
     std::remove("Custom.ini");
 }
+
+TEST_F(DGTest, LongRunsKeepTheRecordBoundedAtFrameStarts) {
+    CDG& dg = make();
+    gpu->maxRecordedBytes = 10000;
+    std::vector<ScreenVertex> quad(600, ScreenVertex{0, 0, 0, 1, 0xffffffff, 0, 0});
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(dg.beginScene());
+        gpu->drawPrimitiveUP(host::Primitive::TriangleList, 200, quad.data(), sizeof(ScreenVertex));
+        dg.endScene();
+    }
+    // Each frame is larger than the bound: only the last one is kept, whole.
+    ASSERT_EQ(gpu->draws.size(), 1u);
+    ASSERT_EQ(gpu->records.size(), 5u);
+    EXPECT_EQ(gpu->records[0].call, Call::Clear);
+    EXPECT_EQ(gpu->records[1].call, Call::BeginScene);
+    EXPECT_EQ(gpu->records[2].call, Call::Draw);
+    EXPECT_EQ(gpu->records[2].a, 0u);
+    EXPECT_EQ(gpu->draws[0].vertices.size(), 600 * sizeof(ScreenVertex));
+    EXPECT_TRUE(gpu->draws[0].insideScene);
+}

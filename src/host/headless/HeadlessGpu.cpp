@@ -60,11 +60,25 @@ bool HeadlessGpu::supportsFormat(uint32_t displayFormat, bool fullscreen) const 
     return fullscreenFormats.count(displayFormat) != 0;
 }
 
+void HeadlessGpu::trimAtFrameStart() {
+    if (recordedBytes <= maxRecordedBytes && records.size() <= maxRecords) return;
+    auto lastPresent = std::find_if(records.rbegin(), records.rend(), [](const Record& r) { return r.call == Call::Present; });
+    if (lastPresent == records.rend()) return;
+    const auto keepFrom = lastPresent.base(); // the first record after that present
+    // Draw records refer to draws by index: trim only when none is kept.
+    if (std::any_of(keepFrom, records.end(), [](const Record& r) { return r.call == Call::Draw; })) return;
+    records.erase(records.begin(), keepFrom);
+    draws.clear();
+    recordedBytes = 0;
+}
+
 void HeadlessGpu::clear(uint32_t colour, float, bool target, bool depth) {
+    trimAtFrameStart();
     records.push_back({Call::Clear, colour, target, depth});
 }
 
 void HeadlessGpu::beginScene() {
+    trimAtFrameStart();
     records.push_back({Call::BeginScene});
     inScene = true;
 }
@@ -174,6 +188,7 @@ void HeadlessGpu::recordDraw(Primitive type, uint32_t primitiveCount, const uint
     d.fromBuffer = fromBuffer;
     if (vertices) d.vertices.assign(vertices, vertices + size_t(count) * stride);
     if (indices) d.indices.assign(indices, indices + indexCount);
+    recordedBytes += d.vertices.size() + d.indices.size() * 2 + sizeof(Draw);
     d.texture = boundTexture[0];
     d.state = state;
     d.insideScene = inScene;
@@ -222,6 +237,7 @@ void HeadlessGpu::loseDevice(int stillLostPolls) {
 void HeadlessGpu::clearRecord() {
     records.clear();
     draws.clear();
+    recordedBytes = 0;
 }
 
 std::vector<HeadlessGpu::Record> HeadlessGpu::callsOf(Call kind) const {

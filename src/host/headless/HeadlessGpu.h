@@ -155,6 +155,12 @@ public:
     std::set<uint32_t> fullscreenFormats{format::X8R8G8B8, format::R5G6B5, format::X1R5G5B5};
     // Largest texture side the device creates; larger requests fail.
     uint32_t maxTextureSize = 4096;
+    // A long run (a whole game driven headless) would keep every frame's vertices: once the record
+    // holds more than this many bytes of vertices or this many calls, what came before the last
+    // present is dropped when the next frame starts (its clear or beginScene), so the frame being drawn
+    // is always complete.
+    size_t maxRecordedBytes = size_t(64) << 20;
+    size_t maxRecords = 1000000;
 
     // What happened.
     bool opened = false;
@@ -171,9 +177,11 @@ public:
     std::vector<Draw> draws;
 
 private:
+    void trimAtFrameStart();
     void recordDraw(Primitive type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t count,
                     uint32_t stride, const uint16_t* indices, uint32_t indexCount, bool fromBuffer);
     int lostPolls = 0;
+    size_t recordedBytes = 0;
     HeadlessVertexBuffer* stream = nullptr;
     uint32_t streamStride = 0;
 };
