@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "core/Singleton.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "host/headless/HeadlessGpu.h"
+#include "platform/DG.h"
+#include "platform/ViewText.h"
+
 #include "stage/actors/MyBullet.h"
 #include "stage/actors/StageStatistics.h"
 
@@ -131,4 +138,40 @@ TEST(Titles, WholeGameTitles) {
     for (const Case& c : cases) EXPECT_EQ(title::game::evaluate(c.stages, c.noContinue), c.expected) << c.name;
     EXPECT_STREQ(title::game::name(title::game::kStarWitch), "小さな星降りの魔女");
     EXPECT_EQ(title::game::textLine(title::game::kScholar, 1), nullptr);
+}
+
+class StatisticsOverlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::install(host::Mode::Headless);
+        host::window().create(host::WindowDesc{"test", 640, 480, false});
+        DeviceSettings s;
+        s.fullscreen = 0;
+        singleton<CDG>::replace(new CDG(s));
+        singleton<CViewText>::replace(new CViewText());
+        gpu = static_cast<host::HeadlessGpu*>(&host::gpu());
+        gpu->clearRecord();
+    }
+    void TearDown() override {
+        singleton<CViewText>::release();
+        singleton<CDG>::release();
+    }
+    host::HeadlessGpu* gpu = nullptr;
+};
+
+TEST_F(StatisticsOverlay, RowsOfCountsThenTheFlagsStillSet) {
+    StageStatistics s(3600);
+    s.countShot(shotkind::kNormal);
+    s.itemMiss = 1;
+    s.drawDebug();
+    // Eight labels with their values, then fire, wind, lightning, miss, bomb and item-miss.
+    ASSERT_EQ(gpu->draws.size(), 16u + 6u);
+    const ScreenVertex label = gpu->draws[0].vertex<ScreenVertex>(0);
+    EXPECT_EQ(label.x, 10.0f);
+    EXPECT_EQ(label.y, 260.0f);
+    const ScreenVertex value = gpu->draws[3].vertex<ScreenVertex>(0);
+    EXPECT_EQ(value.x, 130.0f);
+    EXPECT_EQ(value.y, 280.0f);
+    EXPECT_EQ(gpu->draws[16].vertex<ScreenVertex>(0).x, 80.0f) << "fire, since the normal shot was used";
+    EXPECT_EQ(gpu->draws[21].vertex<ScreenVertex>(0).y, 460.0f);
 }
