@@ -172,9 +172,12 @@ void paintPortrait(cairo_t* cr, const Character& c) {
     cairo_new_path(cr);
     cairo_move_to(cr, cx - headR - 4, headY + 8);
     cairo_curve_to(cr, cx - headR - 6, headY - headR - 14, cx + headR + 6, headY - headR - 14, cx + headR + 4, headY + 8);
-    for (int i = 4; i >= 0; --i) {
-        const double x = cx - headR + i * (2 * headR / 4.0);
-        cairo_line_to(cr, x + 6, headY - 16 + (i % 2) * 8);
+    // The fringe's lower edge: locks that scallop from the right temple back to the left one.
+    const double step = (2 * headR + 8) / 5.0;
+    for (int i = 0; i < 5; ++i) {
+        const double x0 = cx + headR + 4 - i * step, x1 = x0 - step;
+        const double tip = i == 0 || i == 4 ? headY - 4 : headY - 14;
+        cairo_curve_to(cr, x0 - step * 0.2, headY - 26, x1 + step * 0.3, headY - 24, x1, i == 4 ? headY + 8 : tip);
     }
     cairo_close_path(cr);
     gradientFill(cr, headY - headR - 14, headY + 8, c.hair, c.hairDark);
