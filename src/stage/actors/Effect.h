@@ -68,6 +68,10 @@ constexpr uint16_t kGustFade = 1792;
 constexpr uint16_t kBossDefeat = 2048;
 } // namespace effectid
 
+// Whether some kind can update and draw this id; ids from scripts are checked with it, since a kind
+// that cannot would fail only at draw time.
+bool effectIdDrawable(uint16_t id);
+
 class EffectWork : public ObjectBase {
 public:
     static constexpr uint32_t kSrcBlendAlpha = 5;
@@ -88,9 +92,8 @@ public:
     uint16_t getFirstId() const { return firstId; }
     uint16_t getLastId() const { return static_cast<uint16_t>(firstId + 255); }
     bool holds(uint16_t id) const { return id >= firstId && id <= getLastId(); }
-    // Whether the kind can update and draw this id of its range; a kind that cannot would fail at
-    // draw time, so spawns from scripts are checked against it first.
-    virtual bool accepts(uint16_t id) const { return holds(id); }
+    // Whether the kind can update and draw this id of its range.
+    bool accepts(uint16_t id) const { return holds(id) && effectIdDrawable(id); }
     virtual uint32_t getSrcBlend() const { return kSrcBlendAlpha; }
     virtual uint32_t getDestBlend() const { return kDestBlendInvAlpha; }
     // Binds the kind's texture (loaded on first use by the drawing code).
@@ -111,9 +114,6 @@ using EffectKindList = std::vector<std::unique_ptr<EffectWork>>;
 
 // The nine kinds in the order they are searched and drawn.
 void createEffectKinds(EffectKindList& kinds);
-// Whether some kind can update and draw this id; ids from scripts are checked with it, since a kind
-// that cannot would fail only at draw time.
-bool effectIdDrawable(uint16_t id);
 // The kind that holds an id, or none.
 EffectWork* findEffectKind(const EffectKindList& kinds, uint16_t id);
 
@@ -161,7 +161,6 @@ public:
     EffectShining00Work() : EffectWork(1280, "./img/ef05.tex") {}
     void update(Effect& e) override;
     void buildVertices(const Effect& e, ScreenVertex* vertices, uint32_t& count) override;
-    bool accepts(uint16_t id) const override { return id >= 1280 && id <= 1286; }
 };
 
 class EffectWindBmbFade00Work : public EffectWork {
@@ -169,7 +168,6 @@ public:
     EffectWindBmbFade00Work() : EffectWork(1792, "./img/bmb00.tex") {}
     void update(Effect& e) override;
     void buildVertices(const Effect& e, ScreenVertex* vertices, uint32_t& count) override;
-    bool accepts(uint16_t id) const override { return id == 1792; }
 };
 
 class EffectFont00Work : public EffectWork {
@@ -177,7 +175,6 @@ public:
     EffectFont00Work() : EffectWork(1536, "./img/ef06.tex") {}
     void update(Effect& e) override;
     void buildVertices(const Effect& e, ScreenVertex* vertices, uint32_t& count) override;
-    bool accepts(uint16_t id) const override { return id >= 1536 && id <= 1539; }
 };
 
 // The texture is "./img/bs%02d.tex" of the current stage number, chosen when the kind is built.
