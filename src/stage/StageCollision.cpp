@@ -1,9 +1,12 @@
 // The seven collision passes of a frame, the miss sequence and grazing. Distances are squared in
 // 64-bit arithmetic so no position a script can reach overflows them.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "core/FixedPoint.h"
 #include "stage/Stage.h"
+#include "stage/StagePool.h"
 #include "stage/StageInternal.h"
 #include "stage/script/ScriptWord.h"
 
@@ -25,6 +28,96 @@ void walkUntil(T* head, T* last, F&& visit) {
         if (final) return;
         r = r->next;
     }
+}
+
+// What a pair test can reach: an entry passes only if its box (centre plus and minus its radius)
+// meets this one, so whole runs of entries are passed over by their common box.
+struct Reach {
+    int64_t x0, x1, y0, y1;
+};
+
+// The records of a pool from the head to the tail as a pass began, with the position, radius and
+// flags of each in compact arrays and a box around every run of 16, so that a nested pass tests its
+// pairs quickly, in list order. While nothing was added to the pool, the arrays hold exactly what a
+// walk over the links would visit (kills only remove, and a removed record's slot is no longer
+// live); once something was added, the visit goes on over the links as that walk would.
+template <class T, uint16_t N>
+class PassList {
+public:
+    static constexpr uint32_t kRun = 16;
+
+    PassList(StagePool<T, N>& pool, T* last, int32_t T::*radius) : pool(pool), last(last), radius(radius), addsAtStart(pool.adds) {
+        for (T* r = pool.head; r; r = r->next) {
+            record[count] = r;
+            x[count] = r->x;
+            y[count] = r->y;
+            rad[count] = r->*radius;
+            slot[count] = r->slot;
+            flags[count] = flagsOf(*r);
+            Reach& box = boxes[count / kRun];
+            const int64_t rr = rad[count] < 0 ? -rad[count] : rad[count];
+            if (count % kRun == 0) box = Reach{x[count] - rr, x[count] + rr, y[count] - rr, y[count] + rr};
+            box.x0 = std::min(box.x0, x[count] - rr);
+            box.x1 = std::max(box.x1, x[count] + rr);
+            box.y0 = std::min(box.y0, y[count] - rr);
+            box.y1 = std::max(box.y1, y[count] + rr);
+            ++count;
+            if (r == last) break;
+        }
+    }
+
+    // test(x, y, radius, flags) decides a pair from the cached values and passes only entries whose
+    // box meets `reach`; visit(record) acts on a live record that passed and returns false to stop.
+    template <class Test, class Visit>
+    void walk(const Reach& reach, Test&& test, Visit&& visit) {
+        if (pool.adds != addsAtStart) return walkLinks(pool.head, test, visit);
+        for (uint32_t run = 0; run * kRun < count; ++run) {
+            const Reach& box = boxes[run];
+            if (box.x1 < reach.x0 || box.x0 > reach.x1 || box.y1 < reach.y0 || box.y0 > reach.y1) continue;
+            const uint32_t end = std::min(count, (run + 1) * kRun);
+            for (uint32_t i = run * kRun; i < end; ++i) {
+                if (!test(x[i], y[i], rad[i], flags[i]) || !pool.live[slot[i]]) continue;
+                T* r = record[i];
+                if (!visit(*r)) return;
+                if (pool.adds != addsAtStart) {
+                    if (r != last) walkLinks(r->next, test, visit);
+                    return;
+                }
+            }
+        }
+    }
+
+private:
+    static uint8_t flagsOf(const T& r) {
+        if constexpr (requires { r.flags; }) return r.flags;
+        else return 0;
+    }
+    template <class Test, class Visit>
+    void walkLinks(T* from, Test& test, Visit& visit) {
+        for (T* r = from; r;) {
+            const bool final = r == last;
+            if (test(int64_t{r->x}, int64_t{r->y}, int64_t{r->*radius}, flagsOf(*r)) && !visit(*r)) return;
+            if (final) return;
+            r = r->next;
+        }
+    }
+
+    StagePool<T, N>& pool;
+    T* last;
+    int32_t T::*radius;
+    uint32_t addsAtStart;
+    uint32_t count = 0;
+    int64_t x[N], y[N], rad[N];
+    T* record[N];
+    uint16_t slot[N];
+    uint8_t flags[N];
+    Reach boxes[(N + kRun - 1) / kRun];
+};
+
+// The reach of a circle of radius r around (x, y).
+Reach around(int64_t x, int64_t y, int64_t r) {
+    if (r < 0) r = -r;
+    return Reach{x - r, x + r, y - r, y + r};
 }
 
 // whole() of a 24.8 product that may exceed 32 bits.
@@ -92,13 +185,19 @@ void Stage::miss() {
 
 void Stage::hitShotEnemy() {
     if (eventRunning()) return;
-    Enemy* lastEnemy = enemies.tail;
+    using Targets = PassList<Enemy, 128>;
+    Targets targets(enemies, enemies.tail, &Enemy::hitRadius);
     walkUntil(myBullets.head, myBullets.tail, [&](MyBullet& s) {
-        walkUntil(enemies.head, lastEnemy, [&](Enemy& e) {
-            if (!(e.flags & enemyflag::kShootable) || !enemies.isLive(&e)) return true;
-            if (s.kind == shotkind::kLightning) {
-                const int64_t half = s.hitSize;
-                if (!(s.x - half < e.x + int64_t{e.hitRadius} && s.x + half > e.x - int64_t{e.hitRadius} && s.y > e.y)) return true;
+        const bool beam = s.kind == shotkind::kLightning;
+        const int64_t sx = s.x, sy = s.y, half = s.hitSize;
+        auto test = [&](int64_t ex, int64_t ey, int64_t er, uint8_t flags) -> uint8_t {
+            if (beam) return (flags & enemyflag::kShootable) && sx - half < ex + er && sx + half > ex - er && sy > ey;
+            const int64_t dx = sx - ex, dy = sy - ey, r = er + half;
+            return (flags & enemyflag::kShootable) && dx * dx + dy * dy < r * r;
+        };
+        const Reach reach = beam ? Reach{sx - half, sx + half, INT64_MIN, sy} : around(sx, sy, half);
+        targets.walk(reach, test, [&](Enemy& e) {
+            if (beam) {
                 if (e.boss && stageFrames % 4 == 0) status->rate.armBonus();
                 statistics->countHit(s.kind);
                 flash(e.x, e.y, 0);
@@ -113,7 +212,6 @@ void Stage::hitShotEnemy() {
                 }
                 return true; // the beam is not used up
             }
-            if (!touches(s.x, s.y, e.x, e.y, int64_t{e.hitRadius} + s.hitSize)) return true;
             if (e.boss) status->rate.armBonus();
             statistics->countHit(s.kind);
             flash(s.x, s.y, script::directionAngle(int64_t{s.x} - e.x, int64_t{s.y} - e.y));
@@ -136,11 +234,15 @@ void Stage::hitShotEnemy() {
 
 void Stage::hitBombEnemy() {
     if (eventRunning()) return;
-    Enemy* lastEnemy = enemies.tail;
+    using Targets = PassList<Enemy, 128>;
+    Targets targets(enemies, enemies.tail, &Enemy::hitRadius);
     walkUntil(bombs.head, bombs.tail, [&](Bomb& b) {
-        walkUntil(enemies.head, lastEnemy, [&](Enemy& e) {
-            if (!(e.flags & enemyflag::kShootable) || !enemies.isLive(&e)) return true;
-            if (!touches(b.x, b.y, e.x, e.y, int64_t{e.hitRadius} + b.radius)) return true;
+        const int64_t bx = b.x, by = b.y, br = b.radius;
+        auto test = [&](int64_t ex, int64_t ey, int64_t er, uint8_t flags) -> uint8_t {
+            const int64_t dx = bx - ex, dy = by - ey, r = er + br;
+            return (flags & enemyflag::kShootable) && dx * dx + dy * dy < r * r;
+        };
+        targets.walk(around(bx, by, br), test, [&](Enemy& e) {
             if (e.boss) status->rate.armBonus();
             debris(b.x, b.y);
             if (!(e.flags & enemyflag::kInvulnerable)) {
@@ -159,10 +261,16 @@ void Stage::hitBombEnemy() {
 }
 
 void Stage::hitBombBullet() {
-    Bullet* lastBullet = bullets.tail;
+    using Targets = PassList<Bullet, 512>;
+    Targets targets(bullets, bullets.tail, &Bullet::hitRadius);
     walkUntil(bombs.head, bombs.tail, [&](Bomb& b) {
-        walkUntil(bullets.head, lastBullet, [&](Bullet& u) {
-            if (bullets.isLive(&u) && touches(b.x, b.y, u.x, u.y, int64_t{u.hitRadius} + b.radius)) killBullet(&u);
+        const int64_t bx = b.x, by = b.y, br = b.radius;
+        auto test = [&](int64_t ux, int64_t uy, int64_t ur, uint8_t) -> uint8_t {
+            const int64_t dx = bx - ux, dy = by - uy, r = ur + br;
+            return dx * dx + dy * dy < r * r;
+        };
+        targets.walk(around(bx, by, br), test, [&](Bullet& u) {
+            killBullet(&u);
             return true;
         });
         return true;

@@ -14,6 +14,8 @@ struct StagePool {
     uint16_t count = 0;
     // Whether each slot is in the live list; a second kill of one record must not free its slot twice.
     bool live[N];
+    // Records added so far: a walk that cached the list can tell that it changed.
+    uint32_t adds = 0;
 
     void reset() {
         for (uint16_t i = 0; i < N; ++i) {
@@ -33,6 +35,7 @@ struct StagePool {
     // After the record was initialised: counted and linked at the tail.
     void commitAtTail(T& r) {
         ++count;
+        ++adds;
         live[r.slot] = true;
         r.prev = tail;
         r.next = nullptr;
@@ -42,6 +45,7 @@ struct StagePool {
     }
     void commitAtHead(T& r) {
         ++count;
+        ++adds;
         live[r.slot] = true;
         r.prev = nullptr;
         r.next = head;
