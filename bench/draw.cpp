@@ -27,13 +27,26 @@ public:
     void onClear() override {}
 };
 
-// A directory with the game's pictures and sounds and the busy fixture's scripts as its stage 1.
-bool enterStageDirectory() {
+// A directory with the game's pictures and sounds and the busy fixture's scripts as its stage 1;
+// removed again when the benchmark ends.
+struct StageDirectory {
+    fs::path dir, previous;
+    ~StageDirectory() {
+        if (dir.empty()) return;
+        std::error_code ignored;
+        fs::current_path(previous, ignored);
+        fs::remove_all(dir, ignored);
+    }
+};
+
+bool enterStageDirectory(StageDirectory& place) {
     const fs::path game(QS_GAME_DIR);
     const fs::path scripts = game.parent_path() / "fixtures" / "scripts" / "busy";
     if (!fs::exists(scripts)) return false;
     const fs::path dir = fs::temp_directory_path() / ("quillstar-bench-draw-" + std::to_string(getpid()));
     fs::create_directories(dir / "dat");
+    place.previous = fs::current_path();
+    place.dir = dir;
     for (const char* sub : {"img", "snd", "bgm"}) {
         std::error_code ignored;
         fs::create_directory_symlink(game / sub, dir / sub, ignored);
@@ -112,7 +125,8 @@ void fill(Stage& s) {
 }
 
 void drawFrames(benchmark::State& state, bool full, host::Mode mode = host::Mode::Real) {
-    if (!enterStageDirectory()) {
+    StageDirectory place;
+    if (!enterStageDirectory(place)) {
         state.SkipWithError("the busy fixture's scripts are not built");
         return;
     }
