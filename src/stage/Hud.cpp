@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/Settings.h"
 #include "core/Singleton.h"
 #include "platform/ViewText.h"
 #include "stage/actors/Player.h"
@@ -11,7 +10,6 @@
 #include "stage/draw/HudQuad.h"
 #include "stage/draw/WeaponSelector.h"
 
-static const bool debugMode = settings::debugMode();
 
 namespace hud {
 namespace {
@@ -129,7 +127,7 @@ void draw(const Frame& f, ScreenVertex* vertices) {
         printTime(text, f.shownLostTime, 105, 85);
     }
 
-    if (debugMode) {
+    if (f.debug) {
         static const char* const labels[8] = {"MyBlt", "Enemy", "Bullet", "Laser", "Item", "Effect", "Boss", "Bomb"};
         text.setColor(0xc0202050);
         text.cellWidth = 12, text.cellHeight = 16, text.spacing = -2;

@@ -32,6 +32,8 @@ struct Frame {
     uint16_t enemyLimit = 128;
     float popScale = 1.0f;
     int32_t popDelta = 0;
+    // DEBUGMODE of the settings: the live-record counters and the play statistics.
+    bool debug = false;
     // Live records for the debug counters: shots, enemies, bullets, lasers, items, effects, bosses, bombs.
     uint32_t counts[8] = {};
 };

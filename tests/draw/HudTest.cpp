@@ -5,6 +5,7 @@
 #include "stage/Hud.h"
 #include "stage/actors/Player.h"
 #include "stage/actors/PlayerStatus.h"
+#include "stage/actors/StageStatistics.h"
 #include "stage/draw/WeaponSelector.h"
 
 namespace {
@@ -203,6 +204,28 @@ TEST_F(HudTest, LostTimeColoursAndNoDebugCounters) {
         EXPECT_FLOAT_EQ(vertex(*text[2], 0).y, 65) << c.name;
         EXPECT_EQ(text[3]->vertexCount, 6u * 7) << c.name; // "   5.50"
     }
+}
+
+TEST_F(HudTest, DebugModeCountsTheLiveRecords) {
+    StageStatistics statistics(1200);
+    frame.statistics = &statistics;
+    frame.debug = true;
+    for (uint32_t i = 0; i < 8; ++i) frame.counts[i] = 10 * i + 1;
+    draw();
+    const auto text = textDraws();
+    // Score, then a label and a count for each of the eight pools, then the statistics.
+    ASSERT_GT(text.size(), 2u + 16u);
+    for (int i = 0; i < 8; ++i) {
+        const ScreenVertex label = vertex(*text[2 + 2 * i], 0);
+        EXPECT_FLOAT_EQ(label.x, 10) << i;
+        EXPECT_FLOAT_EQ(label.y, 100 + 20 * i) << i;
+        EXPECT_EQ(label.diffuse, 0xc0202050u) << i;
+        const ScreenVertex& last = vertex(*text[3 + 2 * i], text[3 + 2 * i]->vertexCount - 2);
+        EXPECT_LE(last.x, 132.0f) << i; // right-aligned at x 130 (the font ends a number at x - spacing)
+        EXPECT_GT(last.x, 110.0f) << i;
+    }
+    EXPECT_EQ(vertex(*text[18], 0).diffuse, 0xc0502030u); // the statistics' colour
+    EXPECT_FLOAT_EQ(vertex(*text[18], 0).y, 260);
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "stage/Stage.h"
 #include "stage/draw/ObjectPasses.h"
 #include "stage/draw/ResultDisplay.h"
+#include "core/Settings.h"
 #include "platform/Texture.h"
+
+static const bool debugMode = settings::debugMode();
 
 namespace {
 host::Texture* deviceTexture(const smart_ptr<CTexture>& t) { return t.raw() ? t.raw()->texture : nullptr; }
@@ -72,6 +75,7 @@ void Stage::drawInfo() {
     f.enemyLimit = enemyLimit;
     f.popScale = popScale;
     f.popDelta = popDelta;
+    f.debug = debugMode;
     const uint32_t counts[8] = {myBullets.count, enemies.count, bullets.count, lasers.count,
                                 items.count,     effects.count, bosses.count,  bombs.count};
     for (int i = 0; i < 8; ++i) f.counts[i] = counts[i];
