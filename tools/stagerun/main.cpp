@@ -3,7 +3,9 @@
 // from a replay (.kvr), for a number of frames or until the stage ends. Prints the world's digest every
 // K frames and at the end; a script error prints its message and exits with status 1.
 //
-//   stagerun GAMEDIR STAGE [--input FILE | --replay FILE] [--frames N] [--every K]
+//   stagerun GAMEDIR STAGE [--input FILE | --replay FILE] [--frames N] [--every K] [--invulnerable]
+//
+// --invulnerable keeps the witch from being hit, to walk a stage's script through to its end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +74,7 @@ bool readInputFile(const std::string& path, std::vector<uint32_t>& words) {
 }
 
 int usage() {
-    std::cerr << "usage: stagerun GAMEDIR STAGE [--input FILE | --replay FILE] [--frames N] [--every K]\n";
+    std::cerr << "usage: stagerun GAMEDIR STAGE [--input FILE | --replay FILE] [--frames N] [--every K] [--invulnerable]\n";
     return 2;
 }
 
@@ -84,12 +86,14 @@ int main(int argc, char** argv) {
     const long stageNumber = std::strtol(argv[2], nullptr, 10);
     std::string inputPath, replayPath;
     long frames = -1, every = 0;
+    bool invulnerable = false;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--input" && i + 1 < argc) inputPath = argv[++i];
         else if (a == "--replay" && i + 1 < argc) replayPath = argv[++i];
         else if (a == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--every" && i + 1 < argc) every = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--invulnerable") invulnerable = true;
         else return usage();
     }
     if (stageNumber < 1 || stageNumber > 0xffff || (!inputPath.empty() && !replayPath.empty())) return usage();
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
         uint32_t frame = 0;
         for (;;) {
             if (frames >= 0 && frame >= static_cast<uint32_t>(frames)) break;
+            if (invulnerable) stage.player.invulnerableTimer = 2;
             const uint32_t r = stage.update();
             singleton<CSoundEffectTable>::get()->update();
             ++frame;
