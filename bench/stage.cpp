@@ -14,14 +14,28 @@
 
 namespace {
 
-// The benchmark stage's compiled scripts, laid out as the game reads them, in a directory of its own.
+// The benchmark stage's compiled scripts, laid out as the game reads them, in a directory of its own
+// that is removed again when the program ends.
+struct BenchDirectory {
+    std::filesystem::path dir, previous;
+    ~BenchDirectory() {
+        if (dir.empty()) return;
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 void enterBenchStage() {
     static bool entered = false;
+    static BenchDirectory place;
     logfile::setPath("/dev/null");
     if (entered) return;
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("quillstar-bench-stage-" + std::to_string(getpid()));
     fs::create_directories(dir / "dat");
+    place.previous = fs::current_path();
+    place.dir = dir;
     const fs::path source = fs::path(QS_GAME_DIR) / ".." / "fixtures" / "scripts" / "bench";
     for (const auto& f : fs::directory_iterator(source))
         fs::copy_file(f.path(), dir / "dat" / f.path().filename(), fs::copy_options::overwrite_existing);
@@ -63,7 +77,6 @@ void fill(BenchStage& s, uint32_t round) {
         e.y = px(20 + static_cast<int32_t>((i * 53) % 200));
         s.addEnemy(e);
     }
-    for (uint32_t i = 0; !s.bosses.full(); ++i) s.addBoss(BossSpawn{0, px(100 + static_cast<int32_t>(i) * 20), px(60)});
     for (uint32_t i = 0; !s.bullets.full(); ++i) {
         BulletSpawn b;
         b.type = static_cast<uint16_t>(10 + i % 40);
@@ -90,6 +103,9 @@ void StageUpdateWithFullPools(benchmark::State& state) {
     CRandom::reseedAllForTests(0);
     PlayerStatus status;
     BenchStage stage(&status);
+    // Eight bosses first, each of which spawns its body in the next update, then everything else.
+    for (int32_t i = 0; !stage.bosses.full(); ++i) stage.addBoss(BossSpawn{0, px(100 + i * 25), px(60)});
+    stage.update();
     uint32_t round = 0;
     uint64_t counted = 0;
     for (auto _ : state) {
