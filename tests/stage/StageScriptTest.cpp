@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/Singleton.h"
+#include "platform/SoundEffectTable.h"
+#include "stage/sheets/Sheets.h"
 #include "stage/StageFixture.h"
 
 using stagetest::Playground;
@@ -128,6 +131,34 @@ TEST(StageScript, DamagedScriptsRaiseTheirMessage) {
         });
         EXPECT_EQ(got.rfind(c.message, 0), 0u) << c.fixture << ": " << got;
     }
+}
+
+TEST(StageScript, LinkingLoadsEachFileOnceInOrderOfMention) {
+    Playground play("busy");
+    PlayerStatus status;
+    TestStage stage(&status);
+    // The stage names enemies 110 and 111, then boss 30, whose phases are enemies 131 and 132.
+    ASSERT_EQ(stage.enemyTypes.size(), 4u);
+    const uint16_t numbers[] = {110, 111, 131, 132};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(stage.enemyTypes[i]->number, numbers[i]) << i;
+    ASSERT_EQ(stage.bossTypes.size(), 1u);
+    EXPECT_EQ(stage.bossTypes[0]->number, 30);
+    // Every spawn's file number became its table index.
+    std::vector<uint32_t> linked;
+    for (size_t i = 0; i + 1 < stage.script.size(); ++i)
+        if (stage.script[i].op == 0x4000) linked.push_back(stage.script[i + 1].arg);
+    EXPECT_EQ(linked, (std::vector<uint32_t>{0, 1, 0}));
+}
+
+TEST(StageScript, AFailedConstructionReleasesWhatItTook) {
+    Playground play("errors/enemy-file");
+    PlayerStatus status;
+    status.stage = 6;
+    std::filesystem::copy_file("dat/00001.kvs", "dat/00006.kvs");
+    EXPECT_THROW(TestStage stage(&status), VKT::CExceptionCode);
+    EXPECT_FALSE(singleton<BulletTexture>::exists());
+    EXPECT_FALSE(singleton<EnemyTexture>::exists());
+    EXPECT_FALSE(singleton<CSoundEffectTable>::get()->forcePath2);
 }
 
 TEST(StageScript, MalformedBlocks) {
