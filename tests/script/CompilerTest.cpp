@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,18 +114,19 @@ TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
 }
 
 TEST(Compiler, DisassemblyCompilesBackToTheSameWords) {
-    const std::string fixtures = std::string(QS_BINARY_DIR) + "/fixtures/scripts/";
-    struct Case {
-        const char* file;
-        const char* ext;
-    };
-    const Case cases[] = {
-        {"compiler/every-enemy-statement.kve", "kve"},
-    };
-    for (const Case& c : cases) {
-        ASSERT_EQ(kvc("-d " + fixtures + c.file + " -o back.ks").status, 0) << c.file;
-        ASSERT_EQ(kvc(std::string("back.ks -o back.") + c.ext).status, 0) << c.file << testsupport::readFile("back.ks");
-        EXPECT_EQ(testsupport::readFile(std::string("back.") + c.ext), testsupport::readFile(fixtures + c.file)) << c.file;
+    // Every compiled script of the game and of the test fixtures.
+    std::vector<std::filesystem::path> files;
+    for (const std::string& dir : {std::string(QS_GAME_DIR) + "/dat", std::string(QS_BINARY_DIR) + "/fixtures/scripts"})
+        for (const auto& f : std::filesystem::recursive_directory_iterator(dir)) {
+            const std::string ext = f.path().extension().string();
+            if (ext == ".kvs" || ext == ".kve" || ext == ".kvb") files.push_back(f.path());
+        }
+    ASSERT_GT(files.size(), 50u);
+    for (const auto& file : files) {
+        const std::string ext = file.extension().string();
+        ASSERT_EQ(kvc("-d " + file.string() + " -o back.ks").status, 0) << file;
+        ASSERT_EQ(kvc("back.ks -o back" + ext).status, 0) << file << testsupport::readFile("back.ks");
+        EXPECT_EQ(testsupport::readFile("back" + ext), testsupport::readFile(file)) << file;
     }
     // Damaged words still disassemble to text that gives the same words back.
     std::string damaged;
