@@ -306,3 +306,84 @@ TEST_F(RecordsTest, ScoreTableStageCountIsClampedAndEntriesCopyDeeply) {
     bound.replays[4] = smart_ptr<ReplayData>();
     EXPECT_THROW(ScoreRecord{bound}, VKT::CException);
 }
+
+// Files laid out byte by byte at the documented offsets, not by our writer, so a reader that takes
+// the fields in another order or width is caught even when the writer makes the same mistake.
+TEST_F(RecordsTest, TablesReadEveryFieldFromItsOffset) {
+    auto put = [](std::string& b, size_t at, uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFFu);
+    };
+    auto text = [](std::string& b, size_t at, const std::string& value) { b.replace(at, value.size(), value); };
+    const std::string magic("RQ0\0", 4);
+
+    struct ScoreCase {
+        uint16_t rank;
+        const char* date;
+        uint64_t score;
+        uint32_t maxRate;
+        uint8_t valid;
+        uint16_t stageCount;
+        const char* name;
+        const char* replayStem;
+    };
+    const ScoreCase scores[] = {
+        {0, "2004/08/15 14:03:09", 0x1122334455667788ull, 0xA1B2C3D4u, 1, 5, "Rize", "./record/first"},
+        {19, "2010/01/02 03:04:05", 0xFEDCBA9876543210ull, 0x00010203u, 0, 3, "last place", "./record/z"},
+    };
+    std::string s = magic + std::string(20 * 248, '\0');
+    for (const ScoreCase& c : scores) {
+        size_t at = 4 + 248u * c.rank;
+        text(s, at, c.date);
+        put(s, at + 24, c.score, 8);
+        put(s, at + 32, c.maxRate, 4);
+        put(s, at + 36, c.valid, 1);
+        put(s, at + 37, c.stageCount, 2);
+        text(s, at + 39, c.name);
+        for (int k = 0; k < 6; ++k) text(s, at + 56 + 32 * k, numbered(c.replayStem, k) + ".kvr");
+    }
+    write(ScoreRecord::kFileName, s);
+    ScoreTable scoreTable(ScoreRecord::kFileName);
+    for (const ScoreCase& c : scores) {
+        auto e = scoreTable.select(c.rank);
+        EXPECT_STREQ(e->date, c.date) << "rank " << c.rank;
+        EXPECT_EQ(e->score, c.score) << "rank " << c.rank;
+        EXPECT_EQ(e->maxRate, c.maxRate) << "rank " << c.rank;
+        EXPECT_EQ(e->valid, c.valid) << "rank " << c.rank;
+        EXPECT_EQ(e->stageCount, c.stageCount) << "rank " << c.rank;
+        EXPECT_STREQ(e->name, c.name) << "rank " << c.rank;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(std::string(e->replays[k]->name), numbered(c.replayStem, k) + ".kvr") << "rank " << c.rank << " stage " << k + 1;
+    }
+
+    struct TimeCase {
+        uint16_t rank;
+        const char* date;
+        uint32_t time;
+        uint8_t valid;
+        const char* name;
+        const char* replay;
+    };
+    const TimeCase times[] = {
+        {0, "2004/08/15 14:03:09", 0x00012345u, 1, "0123456789abcdef", "./record/520040815140309.kvr"},
+        {19, "1999/12/31 23:59:59", 0xA0B0C0D0u, 0, "x", "./record/t.kvr"},
+    };
+    std::string t = magic + std::string(20 * 78, '\0');
+    for (const TimeCase& c : times) {
+        size_t at = 4 + 78u * c.rank;
+        text(t, at, c.date);
+        put(t, at + 24, c.time, 4);
+        put(t, at + 28, c.valid, 1);
+        text(t, at + 29, c.name);
+        text(t, at + 46, c.replay);
+    }
+    write("./record/dbs4t.dat", t);
+    StageTimeTable timeTable("./record/dbs4t.dat");
+    for (const TimeCase& c : times) {
+        auto e = timeTable.select(c.rank);
+        EXPECT_STREQ(e->date, c.date) << "rank " << c.rank;
+        EXPECT_EQ(e->time, c.time) << "rank " << c.rank;
+        EXPECT_EQ(e->valid, c.valid) << "rank " << c.rank;
+        EXPECT_STREQ(e->name, c.name) << "rank " << c.rank;
+        EXPECT_STREQ(e->getReplayData()->name, c.replay) << "rank " << c.rank;
+    }
+}
