@@ -126,7 +126,11 @@ int runApplication(const AppArguments& arguments) {
         host::window().messageBox("application is already launched.", "error");
         return 0;
     }
-    return runGuarded([&arguments] { appMain(arguments); });
+    const int result = runGuarded([&arguments] { appMain(arguments); });
+    // A start-up that failed leaves the services made so far: delete them now, while the window and
+    // the devices they stand on still exist (the host is gone by the time the exit handlers run).
+    deleteServices();
+    return result;
 }
 
 int runGuarded(const std::function<void()>& body) {

@@ -7,8 +7,14 @@
 
 #include "app/App.h"
 #include "core/Exception.h"
+#include "core/Settings.h"
+#include "core/Singleton.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "host/headless/HeadlessGpu.h"
+#include "platform/DG.h"
+#include "platform/Window.h"
+#include "records/RecordDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -64,6 +70,22 @@ TEST_F(AppTest, TheLogoHandsOverToTheTitleAndAMissingScreenEndsTheProgram) {
     // The exception unwinds through the shutdown, so its message stands after the end line.
     EXPECT_EQ(lines[lines.size() - 2], "====End of Log====");
     EXPECT_EQ(lines.back(), "error@smart_ptr  Nullポインタから取得しようとした");
+}
+
+TEST_F(AppTest, AFailedStartUpDeletesWhatItMadeWhileTheHostStands) {
+    static_cast<host::HeadlessGpu&>(host::gpu()).failProbe = true;
+    EXPECT_EQ(runApplication(AppArguments{}), 0);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "error@CDG  Direct3D 生成失敗…");
+    EXPECT_EQ(lines.back(), "DirectXのバージョンを確認してください");
+    EXPECT_EQ(indexOf(lines, "====終了処理開始===="), lines.size()) << "no shutdown lines before start-up completed";
+    // Left to the exit handlers, these would be deleted after the host is gone.
+    EXPECT_FALSE(singleton<CWindow>::exists());
+    EXPECT_FALSE(singleton<CustomOption>::exists());
+    EXPECT_FALSE(singleton<RecordDatabase>::exists());
+    EXPECT_FALSE(singleton<CDG>::exists());
+    EXPECT_FALSE(headlessWindow().exists());
 }
 
 TEST_F(AppTest, ASecondInstanceShowsTheMessageAndCreatesNothing) {
