@@ -90,6 +90,8 @@ public:
             throw VKT::CException("SyntaxException@smart_ptr  所有権がないのに解体オブジェクトが指定されている");
         }
         cnt = deleter ? deleter : new Counter(p, owns);
+        cnt->refs = 1;
+        cnt->owns = owns;
     }
 
 private:

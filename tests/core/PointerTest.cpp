@@ -74,6 +74,17 @@ TEST(SmartPtr, DeleterWithoutOwnershipIsMisuse) {
     delete block;
 }
 
+TEST(SmartPtr, AGivenDeleterStartsWithOneShareOfTheGivenOwnership) {
+    int deaths = 0;
+    auto* block = new smart_ptr<Tracked>::Counter(new Tracked(&deaths), false);
+    block->refs = 7;
+    {
+        smart_ptr<Tracked> p(block->pointee, true, block);
+        EXPECT_EQ(p.useCount(), 1u);
+    }
+    EXPECT_EQ(deaths, 1) << "the last share disposes the pointee and deletes the block";
+}
+
 TEST(SmartPtr, BasePointerSharesTheDerivedBlock) {
     int deaths = 0;
     smart_ptr<Derived> d(new Derived(&deaths), true);
