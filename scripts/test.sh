@@ -12,9 +12,11 @@ mkdir -p build-fuzz/corpus
 for f in build-fuzz/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
   name=$(basename "$f")
-  mkdir -p "build-fuzz/corpus/$name"
-  (cd build-fuzz && "../$f" -max_total_time="${QS_FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
-      "corpus/$name" >"fuzz-$name.log" 2>&1) || { echo "$name failed:"; tail -40 "build-fuzz/fuzz-$name.log"; exit 1; }
+  corpus="$PWD/build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  # Absolute paths: a target may change its working directory to lay out game data.
+  (cd build-fuzz && "$PWD/../$f" -max_total_time="${QS_FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
+      "$corpus" >"fuzz-$name.log" 2>&1) || { echo "$name failed:"; tail -40 "build-fuzz/fuzz-$name.log"; exit 1; }
   echo "$name: $(grep -E '^Done|DONE' "build-fuzz/fuzz-$name.log" | tail -1)"
 done
 

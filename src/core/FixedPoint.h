@@ -8,7 +8,11 @@ namespace fixed {
 constexpr int32_t kOne = 256;
 
 // Rounds a 24.8 value to a whole unit; halves go away from zero.
-constexpr int32_t whole(int32_t v) { return v >= 0 ? (v + 128) >> 8 : (v + 127) >> 8; }
+constexpr int32_t whole(int32_t v) {
+    // Widened so the largest values cannot overflow on the way.
+    const int64_t w = v;
+    return static_cast<int32_t>(w >= 0 ? (w + 128) >> 8 : (w + 127) >> 8);
+}
 // Two's-complement arithmetic with the wrap the game relies on, without signed overflow.
 constexpr int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 constexpr int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }

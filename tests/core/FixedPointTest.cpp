@@ -6,7 +6,7 @@
 TEST(FixedPoint, RoundingGoesAwayFromZeroAtHalves) {
     struct Case {
         int32_t v, expected;
-    } cases[] = {{384, 2}, {-384, -2}, {127, 0}, {-127, 0}, {-128, -1}, {128, 1}, {0, 0}, {INT32_MAX - 200, 8388607}};
+    } cases[] = {{384, 2}, {-384, -2}, {127, 0}, {-127, 0}, {-128, -1}, {128, 1}, {0, 0}, {INT32_MAX - 200, 8388607}, {INT32_MAX, 8388608}, {INT32_MIN, -8388608}};
     for (const Case& c : cases) EXPECT_EQ(fixed::whole(c.v), c.expected) << c.v;
 }
 
