@@ -103,6 +103,7 @@ TEST_F(RecordsTest, InsertRanksAndOrdersEqualValuesOldestFirst) {
         {"one point above the 20th", 101, true, 19},
         {"ties with rank 10 stays below it", 1100, true, 10},
         {"new best", 5000, true, 0},
+        {"beyond 63 bits is compared unsigned", 0x8000000000000000ull, true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(table.insert(scoreEntry(c.score, c.name)), c.enters) << c.name;
@@ -117,6 +118,7 @@ TEST_F(RecordsTest, InsertRanksAndOrdersEqualValuesOldestFirst) {
     // A time of 28800 never enters a table whose 20th place still has no time.
     StageTimeTable times("./record/dbs0t.dat");
     EXPECT_FALSE(times.insert(timeEntry(28800, "slow")));
+    EXPECT_FALSE(times.insert(timeEntry(0x80000000u, "negative if signed")));
     EXPECT_FALSE(exists("./record/dbs0t.dat"));
     EXPECT_TRUE(times.insert(timeEntry(28799, "fast")));
 }
