@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "records/RecordDatabase.h"
 #include "RecordTestSupport.h"
@@ -136,4 +137,47 @@ TEST_F(RecordsTest, ClearedStageIsSavedRankedAndWatchedAgain) {
     EXPECT_EQ(start.magicGauge.value, 12u);
     ReplayPlayer player(watch.getReplayData(2));
     for (uint32_t i = 0; i < 3000; ++i) ASSERT_EQ(*player.next(), i % 3 ? 0x10u : 0x14u) << i;
+}
+
+// The title flags and the rankings are written to a temporary file that is renamed over the old one:
+// the old file is never opened for writing, so an interrupted save leaves it whole. A hard link to the
+// old file shows it: it keeps the old bytes, and no temporary file is left behind.
+TEST_F(RecordsTest, RecordFilesAreReplacedNotRewrittenInPlace) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"title flags", TitleData::kFileName,
+         [] {
+             TitleData titles;
+             titles.addCommonBits(1);
+             ASSERT_TRUE(titles.save());
+         }},
+        {"score ranking", ScoreRecord::kFileName,
+         [] {
+             ScoreTable table(ScoreRecord::kFileName);
+             ScoreRecord e(nullptr);
+             e.score = 10;
+             ASSERT_TRUE(table.insert(e));
+         }},
+        {"stage ranking", "./record/dbs1t.dat",
+         [] {
+             StageTimeTable table("./record/dbs1t.dat");
+             StageTimeRecord e(nullptr);
+             e.time = 10;
+             ASSERT_TRUE(table.insert(e));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("record");
+        write(c.file, "old bytes");
+        std::filesystem::create_hard_link(c.file, "./record/old-link");
+        c.save();
+        EXPECT_EQ(read("./record/old-link"), "old bytes") << c.name;
+        EXPECT_EQ(read(c.file).substr(0, 4), std::string("RQ0\0", 4)) << c.name;
+        for (const auto& f : std::filesystem::directory_iterator("record"))
+            EXPECT_EQ(f.path().filename().string().find(".tmp-"), std::string::npos) << c.name << " " << f.path();
+    }
 }
