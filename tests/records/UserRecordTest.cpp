@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "records/UserRecord.h"
 #include "RecordTestSupport.h"
@@ -148,4 +149,36 @@ TEST_F(RecordsTest, UserRecordListFindsExactlyTheKvuFiles) {
 TEST_F(RecordsTest, MissingRecordDirectoryGivesAnEmptyList) {
     UserRecordList list;
     EXPECT_EQ(list.size(), 0u);
+}
+
+// Replays and user records are created exclusively: a name that is taken by anything, even a link to
+// a file that does not exist, is refused, and nothing is written through it.
+TEST_F(RecordsTest, SavesNeverWriteThroughAnExistingName) {
+    struct Case {
+        const char* name;
+        const char* link;
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {"replay", "./record/linked.kvr",
+         [] {
+             smart_ptr<ReplayData> replay(new ReplayData("./record/linked.kvr"));
+             PlayerStatus s;
+             ReplayRecorder recorder(replay, &s);
+             return replay->save();
+         }},
+        {"user record", "./record/linked.kvu",
+         [] {
+             TimeAttack play;
+             return play.record->save("linked");
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("record");
+        std::filesystem::remove("target");
+        std::filesystem::create_directories("record");
+        std::filesystem::create_symlink("../target", c.link);
+        EXPECT_FALSE(c.save()) << c.name;
+        EXPECT_FALSE(exists("target")) << c.name;
+    }
 }
