@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,9 +29,11 @@ bool replace(const std::string& path, const void* data, size_t size) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + "/.tmp-" + base + "-" + std::to_string(::getpid()) + ".part";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name created exclusively: nothing already there (a link, a stale file) is written through.
+    std::string temp = dir + "/.tmp-" + base + "-XXXXXX.part";
+    int fd = ::mkstemps(temp.data(), 5);
     if (fd < 0) return false;
+    ::fchmod(fd, 0644);
     bool ok = writeAllTo(fd, data, size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
