@@ -82,6 +82,41 @@ TEST_F(ResultDisplayTest, ARankedClearBlinksAndNamesItsRank) {
     }
 }
 
+TEST_F(ResultDisplayTest, TheHitRateTheMultiplierAndTheBonusTimesIt) {
+    result::Frame f;
+    f.clearFrames = 240;
+    f.titleBits = 0x50000000; // the hit-rate title with a nibble of 5
+    f.multiplier = 3;
+    f.totalBonus = 4000;
+    drawtest::gpu().clearRecord();
+    result::draw(f);
+    const host::Texture* font = singleton<CViewText>::get()->font.raw()->texture;
+    std::vector<const Draw*> text;
+    for (const Draw& d : drawtest::gpu().draws)
+        if (d.texture == font) text.push_back(&d);
+    // Heading, time, loss and bonus lines (7), the mark, its points, the rate, "x3", the total.
+    ASSERT_EQ(text.size(), 13u);
+    struct Case {
+        const char* name;
+        size_t line;
+        uint32_t glyphs;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"the hit rate 95%", 9, 3, 118, 190},
+        {"x3 ends at 322", 10, 2, (23 - 2) * 14, 218},
+        {"TotalBonus", 11, 10, 98, 230},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text[c.line]->vertexCount, 6 * c.glyphs) << c.name;
+        EXPECT_FLOAT_EQ(vertex(*text[c.line], 0).x, c.x) << c.name;
+        EXPECT_FLOAT_EQ(vertex(*text[c.line], 0).y, c.y) << c.name;
+    }
+    // The total is the bonus times the multiplier: 12000, five digits (the bonus alone has four).
+    EXPECT_EQ(text[12]->vertexCount, 6u * 5);
+    EXPECT_FLOAT_EQ(vertex(*text[12], 0).y, 245);
+}
+
 TEST_F(ResultDisplayTest, TheWindowZoomsIn) {
     struct Case {
         uint32_t clearFrames;
