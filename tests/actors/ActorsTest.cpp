@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/Settings.h"
+#include "core/Singleton.h"
 #include "stage/script/ScriptWord.h"
 #include "stage/sheets/SheetSizes.h"
 #include "WorldFixture.h"
@@ -311,6 +313,25 @@ TEST_F(World, SubShotShortOfMagicBuzzesOncePerPress) {
     EXPECT_EQ(stage->status->magicGauge.value, 0u);
     ASSERT_EQ(stage->myBullets.count, 1);
     EXPECT_EQ(stage->myBullets.tail->kind, shotkind::kFire);
+}
+
+TEST_F(World, OnlyBitZeroOfTheBeepOptionCounts) {
+    struct Case {
+        const char* value;
+        bool buzz;
+    };
+    const Case cases[] = {{"0", false}, {"1", true}, {"2", false}, {"3", true}};
+    ASSERT_FALSE(singleton<CustomOption>::exists());
+    Player& p = player();
+    stage->status->subWeapon = subweapon::kFire;
+    for (const Case& c : cases) {
+        settings::writeString("OPTION", "BEEP", c.value);
+        stage->status->magicGauge.value = 40;
+        stage->playerAction.update(p, 0);
+        stage->playerAction.update(p, kSub);
+        // The buzz takes the release; without it the flag stays set.
+        EXPECT_EQ(p.subShotReleased, c.buzz ? 0 : 1) << "BEEP=" << c.value;
+    }
 }
 
 TEST_F(World, WindSubShotIsTwoFansOfThree) {

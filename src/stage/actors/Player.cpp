@@ -26,7 +26,8 @@ constexpr uint32_t kBuzzSound = 10;
 // BEEP of the options; the option screen may change it while the game runs.
 bool beepOn() {
     if (singleton<CustomOption>::exists()) return singleton<CustomOption>::get()->beep != 0;
-    return settings::readInt("OPTION", "BEEP", 1) != 0;
+    // As the option reads it: only bit 0 of the value counts.
+    return (settings::readInt("OPTION", "BEEP", 1) & 1u) != 0;
 }
 
 void addShot(uint16_t kind, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t acceleration, Player* owner = nullptr) {
