@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/Exception.h"
 #include "core/Singleton.h"
@@ -155,6 +156,28 @@ TEST(EventPlayer, LongLinesAreSplitAt255Characters) {
     ASSERT_EQ(p.lines.size(), 2u);
     EXPECT_EQ(p.lines[0].size(), 255u);
     EXPECT_EQ(p.lines[1].size(), 45u);
+}
+
+TEST(EventPlayer, CrLfEndsALineAsOneCharacter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<size_t> sizes;
+    };
+    const Case cases[] = {
+        {"short line", "ab\r\ncd\r\n", {2, 2}},
+        {"254 characters and CR LF fit the limit", std::string(254, 'x') + "\r\nnext\r\n", {254, 4}},
+        {"255 characters leave the line end for the next line", std::string(255, 'x') + "\r\nnext\r\n", {255, 0, 4}},
+        {"a CR without LF stays text", std::string(254, 'x') + "\ry\r\n", {255, 1}},
+    };
+    for (const Case& c : cases) {
+        writeEvent(9, c.text);
+        EventPlayer p;
+        p.load(9);
+        ASSERT_EQ(p.lines.size(), c.sizes.size()) << c.name;
+        for (size_t i = 0; i < c.sizes.size(); ++i) EXPECT_EQ(p.lines[i].size(), c.sizes[i]) << c.name << ", line " << i;
+        EXPECT_EQ(p.lines.back().find('\r'), std::string::npos) << c.name;
+    }
 }
 
 TEST(EventPlayer, MissingFileIsAScriptError) {

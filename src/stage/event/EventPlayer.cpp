@@ -99,8 +99,15 @@ void EventPlayer::load(uint16_t number) {
         std::string line;
         for (const char* p = buffer; *p; ++p)
             if (*p != '\n') line.push_back(*p);
-        // Text mode of the files' home system: a line ends in CR LF.
-        if (!line.empty() && line.back() == '\r' && std::strchr(buffer, '\n')) line.pop_back();
+        // Text mode of the files' home system: a line ends in CR LF, which counts as one character
+        // towards the limit, so a CR that filled the piece is the end of its line when LF follows.
+        bool ended = std::strchr(buffer, '\n') != nullptr;
+        if (!ended && !line.empty() && line.back() == '\r') {
+            const int c = std::fgetc(file);
+            if (c == '\n') ended = true;
+            else if (c != EOF) std::ungetc(c, file);
+        }
+        if (ended && !line.empty() && line.back() == '\r') line.pop_back();
         if (lines.size() >= kMaxLines) {
             tooLong = true;
             break;
