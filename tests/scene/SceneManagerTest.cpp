@@ -128,3 +128,11 @@ TEST_F(SceneManagerTest, DeathUnpublishesAndUnregisters) {
     EXPECT_EQ(singleton<CWindow>::get()->getListeners().size(), listeners);
     EXPECT_EQ(CWindow::windowProc(nullptr, host::msg::Close, 0, 0), 0) << "nobody answers a close any more";
 }
+
+TEST_F(SceneManagerTest, AManagerThatOutlivesTheWindowDiesQuietly) {
+    // Whoever deleted the window first, the destructor must not throw: it may run during unwinding.
+    auto* m = new SceneManager;
+    singleton<CWindow>::release();
+    EXPECT_NO_THROW(delete m);
+    EXPECT_EQ(getSceneManager(), nullptr);
+}
