@@ -92,10 +92,9 @@ Stage::Stage(smart_ptr<ReplayData> replay, PlayerStatus* playerStatus, int32_t s
 Stage::~Stage() { release(); }
 
 void Stage::release() {
-    if (singleton<CSoundEffectTable>::exists() && singleton<CSoundEffectTable>::get()->forcePath2 && stageNumber() == 6) {
-        singleton<CSoundEffectTable>::get()->forcePath2 = false;
-        if (singleton<CSound>::exists()) singleton<CSound>::get()->setEffectReverbEcho();
-    }
+    // Every stage's release puts the second effect path back to reverb and echo, whichever stage it was.
+    if (singleton<CSoundEffectTable>::exists()) singleton<CSoundEffectTable>::get()->forcePath2 = false;
+    if (singleton<CSound>::exists()) singleton<CSound>::get()->setEffectReverbEcho();
     if (music) {
         music->stop();
         delete music;

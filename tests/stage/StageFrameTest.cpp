@@ -2,6 +2,10 @@
 // items in, the clear's rank search in the records, and the sound set-up of the last stage.
 #include <gtest/gtest.h>
 
+#include "host/Audio.h"
+#include "host/Host.h"
+#include "platform/Sound.h"
+
 #include "core/Singleton.h"
 #include "platform/SoundEffectTable.h"
 #include "records/RecordDatabase.h"
@@ -117,9 +121,14 @@ TEST(StageFrame, TheLastStagePutsEveryEffectOnTheReverbPath) {
         EXPECT_TRUE(singleton<CSoundEffectTable>::get()->forcePath2);
     }
     EXPECT_FALSE(singleton<CSoundEffectTable>::get()->forcePath2);
+    EXPECT_EQ(host::audio().status().effects, host::BusEffects::ReverbEcho);
     status.stage = 1;
-    TestStage stage(&status);
-    EXPECT_FALSE(singleton<CSoundEffectTable>::get()->forcePath2);
+    {
+        TestStage stage(&status);
+        EXPECT_FALSE(singleton<CSoundEffectTable>::get()->forcePath2);
+        singleton<CSound>::get()->setEffectReverb(); // whatever the path holds, any release resets it
+    }
+    EXPECT_EQ(host::audio().status().effects, host::BusEffects::ReverbEcho);
 }
 
 } // namespace
