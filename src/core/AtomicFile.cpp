@@ -26,6 +26,10 @@ bool writeAllTo(int fd, const void* data, size_t size) {
 namespace atomicfile {
 
 bool replace(const std::string& path, const void* data, size_t size) {
+    // A file marked read-only keeps what it holds, as opening it for writing in place would have refused;
+    // the rename below would not ask.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && (existing.st_mode & 0222) == 0) return false;
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "core/Settings.h"
 #include "support/TestSupport.h"
 
@@ -54,4 +57,19 @@ TEST(Settings, WritingCreatesAMissingFileAndSection) {
     CustomOption option;
     option.store(2, 1);
     EXPECT_EQ(testsupport::readFile("Custom.ini"), "[OPTION]\r\nINITLIFE=2\r\nBEEP=1\r\n");
+}
+
+TEST(Settings, AReadOnlyFileIsLeftAsItIs) {
+    const std::string before = "[OPTION]\r\nINITLIFE=3\r\nBEEP=1\r\n";
+    testsupport::writeFile("Custom.ini", before);
+    std::filesystem::permissions("Custom.ini", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+    CustomOption option;
+    option.store(5, 0);
+    EXPECT_EQ(option.initLife, 5u) << "the values still hold for this run";
+    EXPECT_EQ(option.beep, 0u);
+    EXPECT_EQ(testsupport::readFile("Custom.ini"), before);
+    EXPECT_FALSE(settings::writeString("OPTION", "BEEP", "0"));
+    std::filesystem::permissions("Custom.ini", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::remove("Custom.ini");
 }

@@ -330,6 +330,19 @@ TEST_F(InputTest, SaveWritesTheEighteenBytesAndReplacesTheOldFile) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+TEST_F(InputTest, AReadOnlyBindingsFileIsNotRewritten) {
+    const std::string before = defaultFile;
+    testsupport::writeFile("config.dat", before);
+    std::filesystem::permissions("config.dat", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+    CInput input;
+    CControler& c = *input.getControler();
+    c.setKey(VK_UP, {0, 130});
+    c.save();
+    EXPECT_EQ(testsupport::readFile("config.dat"), before);
+    std::filesystem::permissions("config.dat", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
 TEST_F(InputTest, KeyNames) {
     KeyNameTable table;
     struct Case {
