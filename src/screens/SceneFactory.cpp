@@ -5,6 +5,8 @@
 #include "scene/Scene.h"
 #include "screens/ExitScene.h"
 #include "screens/LogoScene.h"
+#include "screens/OptionScene.h"
+#include "screens/ResultScene.h"
 #include "screens/SceneId.h"
 
 void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
@@ -12,6 +14,8 @@ void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
     switch (id) {
     case SceneLogo: scene = new (std::nothrow) LogoScene; break;
     case SceneEmpty: scene = new (std::nothrow) EmptyScene; break;
+    case SceneResult: scene = new (std::nothrow) ResultScene; break;
+    case SceneOption: scene = new (std::nothrow) OptionScene; break;
     case SceneExit: scene = new (std::nothrow) ExitScene; break;
     default: break;
     }
