@@ -5,6 +5,7 @@
 
 #include "host/Host.h"
 #include "screens/SceneId.h"
+#include "DrawnText.h"
 #include "ResultFixture.h"
 
 using namespace resulttest;
@@ -355,4 +356,66 @@ TEST_F(ResultTest, TheFinalPageFadesOutAndReturnsToTheTitle) {
     for (int i = 0; i < 70 && manager->returnedTo.empty(); ++i) frame();
     EXPECT_EQ(manager->returnedTo, std::vector<int32_t>{SceneTitle});
     EXPECT_FALSE(scene->fade.isRunning());
+}
+
+TEST_F(ResultTest, TheNameEntryPageDrawsKeysNameAndHighlights) {
+    openWith(kAllCleared, 123456789);
+    skipFade();
+    typeLetters("Ab");
+    scene->cursor = 29; // row 1, column 3
+    drawntext::forget();
+    scene->draw();
+
+    std::vector<const host::HeadlessGpu::Draw*> highlights;
+    for (const auto& d : drawntext::gpu().draws)
+        if (d.texture == nullptr && d.type == host::Primitive::TriangleStrip && d.renderState(host::rs::DestBlend) == host::blend::One)
+            highlights.push_back(&d);
+    ASSERT_GE(highlights.size(), 2u);
+    struct Box {
+        float x0, y0, x1, y1;
+    } boxes[] = {{86 + 54, 343, 104 + 54, 367}, {208 + 28, 280, 226 + 28, 304}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto tl = highlights[i]->vertex<ScreenVertex>(0), br = highlights[i]->vertex<ScreenVertex>(3);
+        EXPECT_EQ(tl.x, boxes[i].x0);
+        EXPECT_EQ(tl.y, boxes[i].y0);
+        EXPECT_EQ(br.x, boxes[i].x1);
+        EXPECT_EQ(br.y, boxes[i].y1);
+        EXPECT_EQ(tl.diffuse, 0x18FFFFFFu);
+        EXPECT_EQ(br.diffuse, 0x30FFFFFFu);
+        EXPECT_EQ(highlights[i]->renderState(host::rs::SrcBlend), host::blend::SrcAlpha);
+    }
+    EXPECT_EQ(drawntext::gpu().state.render[host::rs::DestBlend], host::blend::InvSrcAlpha) << "blending put back";
+
+    struct Line {
+        float x, y;
+        const char* text;
+        uint32_t colour;
+    } lines[] = {
+        {144, 30, "Congratulations!", 0xFF404010u},
+        {208, 280, "Ab", 0xFF300000u},
+        {86, 320, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0xFF300030u},
+        {86, 389, "@!\"#$%&'()[]{}<>\x83\x84\x85\x86   \x82\x81\x80", 0xFF300030u},
+        {96, 90, "TotalScore:            123456789", 0xFF000030u},
+        {96, 228, "   stage 6:                58.33", 0xFF000030u},
+    };
+    for (const Line& l : lines) {
+        const drawntext::Text t = drawntext::at(l.x, l.y);
+        EXPECT_EQ(t.text, l.text);
+        EXPECT_EQ(t.colour, l.colour) << l.text;
+    }
+}
+
+TEST_F(ResultTest, TheFinalPageDrawsTheSummary) {
+    openWith(kAllCleared, 5);
+    skipFade();
+    confirm();
+    confirm();
+    ASSERT_EQ(scene->mode, 2u);
+    drawntext::forget();
+    scene->draw();
+    EXPECT_EQ(drawntext::at(254, 30).text, "Result");
+    EXPECT_EQ(drawntext::at(96, 120).text, "TotalScore:                    5");
+    EXPECT_EQ(drawntext::at(96, 150).text, "   stage 1:                50.00");
+    EXPECT_EQ(drawntext::at(86, 320).text, "") << "no keyboard on the final page";
 }
