@@ -8,11 +8,13 @@
 #include "screens/OptionScene.h"
 #include "screens/ResultScene.h"
 #include "screens/SceneId.h"
+#include "screens/TitleScene.h"
 
 void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
     Scene* scene = nullptr;
     switch (id) {
     case SceneLogo: scene = new (std::nothrow) LogoScene; break;
+    case SceneTitle: scene = new (std::nothrow) TitleScene; break;
     case SceneEmpty: scene = new (std::nothrow) EmptyScene; break;
     case SceneResult: scene = new (std::nothrow) ResultScene; break;
     case SceneOption: scene = new (std::nothrow) OptionScene; break;

@@ -106,7 +106,7 @@ TEST_F(SceneManagerTest, CloseCallsTheExitSceneUnlessTheSceneAsksLater) {
 TEST_F(SceneManagerTest, AnEmptyEntryThrowsWhenUpdated) {
     SceneManager m;
     m.poll();
-    m.changeScene(SceneTitle);
+    m.changeScene(13); // a number outside the table builds nothing
     m.applyRequest();
     m.poll();
     try {
