@@ -1,0 +1,80 @@
+// The option menu on the real OpenGL device (SDL's offscreen driver, Mesa), written as a PNG and checked
+// for what the menu must show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/App.h"
+#include "core/Singleton.h"
+#include "host/Gpu.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "platform/DG.h"
+#include "screens/OptionScene.h"
+#include "support/Png.h"
+#include "support/RealHost.h"
+#include "support/TestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
+    int brightness(int x, int y) const { return (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) / 3; }
+    template <class Test>
+    double share(int x0, int y0, int x1, int y1, Test test) const {
+        int hits = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
+        return static_cast<double>(hits) / all;
+    }
+};
+
+TEST(OptionScreenshot, TheMenu) {
+    std::string why;
+    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
+    host::window().destroy(); // the services make their own window
+    const fs::path dir = testsupport::freshDir("option-shot");
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    for (const char* sub : {"img", "snd", "bgm"}) {
+        std::error_code ignored;
+        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, sub, ignored);
+    }
+    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
+    createServices(AppArguments{});
+
+    Picture picture;
+    {
+        OptionScene scene;
+        CDG& dg = *singleton<CDG>::get();
+        for (int frame = 0; frame < 70; ++frame) {
+            scene.update();
+            if (dg.beginScene()) scene.draw();
+            dg.endScene();
+        }
+        host::gpu().readFrame(picture.rgba);
+    }
+    deleteServices();
+    testsupport::restoreHeadlessHost();
+    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
+
+    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    EXPECT_TRUE(testsupport::writePng((out / "option.png").string(), 640, 480, picture.rgba));
+
+    auto pale = [&](int x, int y) { return picture.brightness(x, y) > 170; };
+    auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };
+    EXPECT_GT(picture.share(20, 340, 620, 390, pale), 0.9);
+    // "Option", the highlighted "Life" and the key names are dark.
+    EXPECT_GT(picture.share(256, 30, 400, 70, ink), 0.05);
+    EXPECT_GT(picture.share(50, 140, 100, 160, ink), 0.05);
+    EXPECT_GT(picture.share(500, 140, 600, 350, ink), 0.01);
+    // The help lines are white letters with a black outline.
+    EXPECT_GT(picture.share(150, 400, 490, 416, [&](int x, int y) { return picture.brightness(x, y) > 240; }), 0.01);
+}
+} // namespace
