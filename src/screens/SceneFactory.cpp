@@ -4,7 +4,9 @@
 
 #include "scene/Scene.h"
 #include "screens/ExitScene.h"
+#include "screens/HistoryScene.h"
 #include "screens/LogoScene.h"
+#include "screens/MusicRoomScene.h"
 #include "screens/OptionScene.h"
 #include "screens/ResultScene.h"
 #include "screens/SceneId.h"
@@ -18,6 +20,8 @@ void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
     case SceneEmpty: scene = new (std::nothrow) EmptyScene; break;
     case SceneResult: scene = new (std::nothrow) ResultScene; break;
     case SceneOption: scene = new (std::nothrow) OptionScene; break;
+    case SceneHistory: scene = new (std::nothrow) HistoryScene; break;
+    case SceneMusicRoom: scene = new (std::nothrow) MusicRoomScene; break;
     case SceneExit: scene = new (std::nothrow) ExitScene; break;
     default: break;
     }
