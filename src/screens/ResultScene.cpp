@@ -269,8 +269,10 @@ void ResultScene::confirmRankingName() {
     for (uint16_t s = 1; s <= 6; ++s) {
         if (!stageRanked[s - 1]) continue;
         smart_ptr<StageTimeRecord> entry = game->getStageTimeRecord(s);
-        // Saved even when the time will not enter: the score entry may still name it.
-        entry->getReplayData()->save();
+        // Saved even when the time will not enter: the score entry may still name it. When the file
+        // cannot be made (a file of that name holds another play), the entries name no file at all.
+        smart_ptr<ReplayData> replay = entry->getReplayData();
+        if (!replay->save()) replay->setName("");
         entry->setName(nameText);
         database->getStageTable(s)->insert(*entry);
     }

@@ -419,3 +419,20 @@ TEST_F(ResultTest, TheFinalPageDrawsTheSummary) {
     EXPECT_EQ(drawntext::at(96, 150).text, "   stage 1:                50.00");
     EXPECT_EQ(drawntext::at(86, 320).text, "") << "no keyboard on the final page";
 }
+
+TEST_F(ResultTest, ARefusedReplayLeavesItsEntriesNamingNoOtherPlay) {
+    std::filesystem::create_directories("./record");
+    const std::string taken = "./record/220261218200507.kvr";
+    testsupport::writeFile(taken, "another play");
+    openWith(kAllCleared, 123456789);
+    skipFade();
+    confirm();
+    EXPECT_EQ(read(taken), "another play");
+    EXPECT_NE(read("./log.txt").find(taken + " : 同名レコードファイルが存在"), std::string::npos);
+    EXPECT_STREQ(database()->getStageTable(2)->select(0)->getReplayData()->name, "");
+    EXPECT_STREQ(database()->getScoreTable()->select(0)->replays[1]->name, "");
+    EXPECT_FALSE(database()->namesReplay(taken.c_str()));
+    // The other stages are saved and named as usual.
+    EXPECT_STREQ(database()->getScoreTable()->select(0)->replays[0]->name, "./record/120261218200507.kvr");
+    EXPECT_EQ(read(recordtable::stageTablePath(1)), database()->getStageTable(2)->fileBytes());
+}
