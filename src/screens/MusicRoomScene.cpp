@@ -84,6 +84,9 @@ void MusicRoomScene::stopMusic() {
 
 void MusicRoomScene::draw() {
     CDG* dg = singleton<CDG>::get();
+    // The title leaves depth off; set it here too, so the text is never hidden behind the backdrop's depth.
+    dg->device->setRenderState(host::rs::ZEnable, 0);
+    dg->device->setRenderState(host::rs::ZWriteEnable, 0);
     dg->setFVF(host::fvf::Screen);
     dg->setTexture(background);
     drawStrip(dg, 160, 0, 640, 480, 0xFF000000, 0xFF000000);

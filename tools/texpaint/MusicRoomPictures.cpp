@@ -1,5 +1,6 @@
 // The music room's backdrop t07, drawn over the right-hand 480 x 480 square of the screen with the
-// texture added to black: a pale evening sky with a staff of music drifting across and notes.
+// texture added to black: an evening sky with a staff of music drifting across and notes. The list's
+// white titles and the help lines stand on a dusky panel; the top stays pale for the dark heading.
 #include <cmath>
 
 #include "Kit.h"
@@ -9,7 +10,7 @@ namespace {
 using namespace texpaint::kit;
 
 void note(cairo_t* cr, double x, double y, double size, double alpha) {
-    colour(cr, 0x6a3a78, alpha);
+    colour(cr, 0xfff0ff, alpha);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, -0.35);
@@ -27,8 +28,9 @@ void note(cairo_t* cr, double x, double y, double size, double alpha) {
 void paintMusicRoom(cairo_t* cr) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 512);
     stop(sky, 0.0, 0xe8dcff);
-    stop(sky, 0.55, 0xfbeef4);
-    stop(sky, 1.0, 0xf6d8c8);
+    stop(sky, 0.18, 0xc8b0e8);
+    stop(sky, 0.6, 0x8a64b0);
+    stop(sky, 1.0, 0x4a3070);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
@@ -37,7 +39,7 @@ void paintMusicRoom(cairo_t* cr) {
     cairo_set_line_width(cr, 1.6);
     for (int line = 0; line < 5; ++line) {
         const double d = line * 9.0;
-        colour(cr, 0x9070a8, 0.45);
+        colour(cr, 0xe8d8ff, 0.5);
         cairo_move_to(cr, -10, 430 + d);
         cairo_curve_to(cr, 150, 300 + d, 300, 420 + d, 530, 180 + d);
         cairo_stroke(cr);
@@ -50,12 +52,23 @@ void paintMusicRoom(cairo_t* cr) {
     const struct { double x, y, r; } stars[] = {{300, 50, 6}, {350, 140, 4}, {470, 200, 5}, {240, 110, 3}, {480, 30, 4}};
     for (const auto& s : stars) star(cr, s.x, s.y, s.r, 0xfff0a0, 0.9);
 
+    // The panel behind the list (screen x 160 to 310, y 85 to 420), fading out to the right.
+    cairo_pattern_t* panel = cairo_pattern_create_linear(0, 0, 180, 0);
+    stop(panel, 0, 0x3a2058, 0.75);
+    stop(panel, 0.7, 0x3a2058, 0.5);
+    stop(panel, 1, 0x3a2058, 0.0);
+    cairo_set_source(cr, panel);
+    cairo_rectangle(cr, 0, 88, 180, 362);
+    cairo_fill(cr);
+    cairo_pattern_destroy(panel);
+
     // Darker at the foot, behind the help lines.
-    cairo_pattern_t* foot = cairo_pattern_create_linear(0, 420, 0, 512);
-    stop(foot, 0, 0x705080, 0.0);
-    stop(foot, 1, 0x705080, 0.55);
+    cairo_pattern_t* foot = cairo_pattern_create_linear(0, 440, 0, 512);
+    stop(foot, 0, 0x2a1840, 0.0);
+    stop(foot, 0.3, 0x2a1840, 0.6);
+    stop(foot, 1, 0x2a1840, 0.8);
     cairo_set_source(cr, foot);
-    cairo_rectangle(cr, 0, 420, 512, 92);
+    cairo_rectangle(cr, 0, 440, 512, 72);
     cairo_fill(cr);
     cairo_pattern_destroy(foot);
 }

@@ -1,0 +1,85 @@
+// The music room on the real OpenGL device (SDL's offscreen driver, Mesa), written as a PNG and checked
+// for what it must show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/App.h"
+#include "core/Singleton.h"
+#include "host/Gpu.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "platform/DG.h"
+#include "screens/MusicRoomScene.h"
+#include "support/Png.h"
+#include "support/RealHost.h"
+#include "support/TestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
+    int brightness(int x, int y) const { return (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) / 3; }
+    template <class Test>
+    double share(int x0, int y0, int x1, int y1, Test test) const {
+        int hits = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
+        return static_cast<double>(hits) / all;
+    }
+};
+
+TEST(MusicRoomScreenshot, TheList) {
+    std::string why;
+    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
+    host::window().destroy(); // the services make their own window
+    const fs::path dir = testsupport::freshDir("musicroom-shot");
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    for (const char* sub : {"img", "snd", "bgm"}) {
+        std::error_code ignored;
+        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, sub, ignored);
+    }
+    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
+    createServices(AppArguments{});
+
+    Picture picture;
+    {
+        CDG& dg = *singleton<CDG>::get();
+        dg.clearColour = 0xFFFFFFFF; // as the title leaves it
+        MusicRoomScene scene;
+        scene.trackCursor = 3;
+        if (dg.beginScene()) scene.draw();
+        dg.endScene();
+        host::gpu().readFrame(picture.rgba);
+    }
+    deleteServices();
+    testsupport::restoreHeadlessHost();
+    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
+
+    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    EXPECT_TRUE(testsupport::writePng((out / "musicroom.png").string(), 640, 480, picture.rgba));
+
+    auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };
+    auto white = [&](int x, int y) { return picture.brightness(x, y) > 240; };
+    // The white clear colour left of the backdrop, its pale top on the right.
+    EXPECT_GT(picture.share(0, 100, 40, 400, white), 0.95);
+    EXPECT_GT(picture.share(300, 0, 640, 40, [&](int x, int y) { return picture.brightness(x, y) > 170; }), 0.9);
+    // "Music Room" in dark ink.
+    EXPECT_GT(picture.share(48, 32, 250, 66, ink), 0.05);
+    // The cursor bar on piece 3 tints its row cyan: more green and blue than red.
+    const uint8_t* bar = picture.at(250, 162);
+    EXPECT_GT(bar[1], bar[0]) << int(bar[0]) << "," << int(bar[1]) << "," << int(bar[2]);
+    // Titles and help lines: white letters with an outline, also where they cross onto the backdrop.
+    auto letter = [&](int x, int y) { return picture.brightness(x, y) > 140; };
+    EXPECT_GT(picture.share(160, 90, 300, 400, letter), 0.02);
+    EXPECT_GT(picture.share(160, 159, 230, 179, letter), 0.05) << "the title under the cursor bar";
+    EXPECT_GT(picture.share(178, 426, 480, 470, letter), 0.02);
+}
+} // namespace
