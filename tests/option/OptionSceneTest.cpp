@@ -321,3 +321,18 @@ TEST_F(OptionTest, MenuShowsTheChosenLifeAndBeep) {
     EXPECT_EQ(drawntext::at(50, 140).colour, OptionScene::kHighlight) << "Life is the selected item";
     EXPECT_EQ(drawntext::at(50, 308).text, "Return to Title");
 }
+
+TEST_F(OptionTest, TheFadeInIgnoresInput) {
+    engine = std::make_unique<testsupport::EngineServices>();
+    manager = std::make_unique<ReturnRecorder>();
+    scene = std::make_unique<OptionScene>();
+    EXPECT_EQ(scene->fade.mode, 2u) << "from white";
+    engine->input().press(kRight);
+    for (int i = 0; i < 59; ++i) frame();
+    EXPECT_TRUE(scene->fade.isRunning());
+    EXPECT_EQ(scene->life, 3u);
+    frame(); // the fade's last step
+    EXPECT_EQ(scene->life, 3u);
+    frame();
+    EXPECT_EQ(scene->life, 4u) << "the held arrow acts once the fade is over";
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/Host.h"
+#include "platform/Sound.h"
 #include "screens/SceneId.h"
 #include "DrawnText.h"
 #include "ResultFixture.h"
@@ -435,4 +436,21 @@ TEST_F(ResultTest, ARefusedReplayLeavesItsEntriesNamingNoOtherPlay) {
     // The other stages are saved and named as usual.
     EXPECT_STREQ(database()->getScoreTable()->select(0)->replays[0]->name, "./record/120261218200507.kvr");
     EXPECT_EQ(read(recordtable::stageTablePath(1)), database()->getStageTable(2)->fileBytes());
+}
+
+TEST_F(ResultTest, TheScreensMusicPlaysAtFullVolumeUntilItCloses) {
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(std::filesystem::path(QS_GAME_DIR) / "bgm", "bgm", ignored);
+    StagePlay none[6] = {kNotSavable, kNotSavable, kNotSavable, kNotSavable, kNotSavable, kNotSavable};
+    startEngine(none, 1);
+    singleton<CSound>::get()->setBgmVolume(-3000);
+    open();
+    const host::Audio::Status playing = host::audio().status();
+    EXPECT_EQ(playing.musicVolume, 0);
+    ASSERT_TRUE(playing.musicPlaying);
+    const host::Sound bgm002 = host::audio().load("./bgm/bgm002.wav", nullptr);
+    ASSERT_TRUE(bgm002);
+    EXPECT_EQ(playing.musicPlaying->frameCount(), bgm002->frameCount()) << "the one file of the track repeats";
+    scene.reset();
+    EXPECT_FALSE(host::audio().status().musicPlaying) << "stopped with the screen";
 }
