@@ -142,6 +142,26 @@ TEST_F(TitleSceneTest, OpensWithWhiteFadeMusicAndAFreshMenu) {
         << "the three pictures load from ./img";
 }
 
+TEST_F(TitleSceneTest, MissingPicturesAndMusicLeaveAWorkingMenu) {
+    const fs::path bare = testsupport::freshDir("title-bare");
+    fs::current_path(bare);
+    TitleScene& title = openTitle();
+    EXPECT_EQ(title.picture.raw()->texture, nullptr);
+    EXPECT_EQ(host::audio().status().musicQueued, 0u);
+    gpu().clearRecord();
+    title.draw();
+    size_t untextured = 0;
+    for (const auto& d : gpu().draws) untextured += d.texture == nullptr ? 1 : 0;
+    EXPECT_GE(untextured, 8u) << "picture, logo and bars still drawn, as plain quads";
+    settle();
+    tap(keyDownArrow);
+    tap(keyDownArrow);
+    tap(keyF);
+    EXPECT_EQ(framesUntilRequest(100), 59);
+    EXPECT_EQ(manager->getSceneStack().back().id, SceneHistory);
+    fs::current_path(dir);
+}
+
 TEST_F(TitleSceneTest, HeldDirectionsRepeatEverySixteenthFrame) {
     struct Case {
         const char* name;
