@@ -14,6 +14,8 @@
 #include "platform/DG.h"
 #include "platform/Input.h"
 #include "platform/SoundEffectTable.h"
+#include "platform/Texture.h"
+#include "platform/ViewText.h"
 #include "records/RecordDatabase.h"
 #include "scene/SceneManager.h"
 #include "screens/HistoryScene.h"
@@ -638,4 +640,63 @@ TEST_F(HistoryTest, OpeningRestoresMusicAndLeavingStopsIt) {
     EXPECT_EQ(sounds, std::vector<uint32_t>{kCancel});
     EXPECT_EQ(v.fade.direction, 1u);
     EXPECT_EQ(v.fade.mode, 2u);
+}
+
+TEST_F(HistoryTest, PagesSlideTheirRowsInFromAlternateSides) {
+    ScoreRecord& e = *db().scoreTable->entries[0];
+    e.stageCount = 2;
+    addUserRecord("u", {1, 2});
+    struct Print {
+        float x, y;
+    };
+    struct Case {
+        const char* name;
+        int page; // 0 score detail, 1 user-record detail, 2 titles
+        int32_t listCursor;
+        uint32_t pageFrame;
+        std::vector<Print> prints; // expected among the font's prints
+    } cases[] = {
+        {"score detail settled", 0, 0, 30, {{32, 200}, {32, 230}, {23, 170}}},
+        {"score detail sliding", 0, 0, 10, {{32 - 240, 200}, {32 + 240, 230}, {23, 170 - 50 * 20 / 30}}},
+        {"heading rises from the sixth row", 0, 9, 0, {{23, 270}}},
+        {"user record settled", 1, 0, 30, {{122, 200}, {212, 200}, {122, 230}, {212, 230}}},
+        {"user record sliding", 1, 0, 29, {{32 - 24 + 90, 200}, {32 - 24 + 180, 200}, {32 + 24 + 90, 230}}},
+        {"titles settled", 2, 0, 30, {{210, 110}, {72, 140}, {162, 140}, {499, 140}, {72, 290}}},
+        {"titles sliding", 2, 0, 20, {{32 - 240 + 40, 140}, {32 + 240 + 130, 170}, {32 + 240 + 467, 170}}},
+    };
+    for (const Case& c : cases) {
+        HistoryScene scene;
+        scene.fade.counter = 0;
+        scene.listCursor = c.listCursor;
+        if (c.page == 0) {
+            scene.buildTable();
+            scene.listCursor = 0;
+            scene.updateList(InputBits::Shot);
+            scene.listCursor = c.listCursor;
+        } else if (c.page == 1) {
+            scene.table = 7;
+            scene.buildTable();
+            scene.updateList(InputBits::Shot);
+        } else {
+            scene.updateList(InputBits::Left);
+        }
+        scene.pageFrame = c.pageFrame;
+        gpu().clearRecord();
+        scene.draw();
+        const host::Texture* font = singleton<CViewText>::get()->font->texture;
+        std::vector<Print> seen;
+        for (const auto& d : gpu().draws) {
+            if (d.texture != font || d.vertexCount == 0) continue;
+            Print p{1e9f, 1e9f};
+            for (uint32_t i = 0; i < d.vertexCount; ++i) {
+                p.x = std::min(p.x, d.vertex<ScreenVertex>(i).x);
+                p.y = std::min(p.y, d.vertex<ScreenVertex>(i).y);
+            }
+            seen.push_back(p);
+        }
+        for (const Print& want : c.prints) {
+            const bool found = std::any_of(seen.begin(), seen.end(), [&](const Print& p) { return p.x == want.x && p.y == want.y; });
+            EXPECT_TRUE(found) << c.name << ": nothing printed at (" << want.x << ", " << want.y << ")";
+        }
+    }
 }
