@@ -14,6 +14,7 @@
 #include "platform/SoundEffectTable.h"
 #include "scene/SceneManager.h"
 #include "screens/OptionScene.h"
+#include "screens/SceneId.h"
 #include "support/Engine.h"
 #include "support/TestSupport.h"
 #include "DrawnText.h"
@@ -335,4 +336,38 @@ TEST_F(OptionTest, TheFadeInIgnoresInput) {
     EXPECT_EQ(scene->life, 3u);
     frame();
     EXPECT_EQ(scene->life, 4u) << "the held arrow acts once the fade is over";
+}
+
+TEST_F(OptionTest, CalledOverTheTitleItReturnsToItAndWritesTheOptionsOnLeaving) {
+    engine = std::make_unique<testsupport::EngineServices>();
+    manager = std::make_unique<ReturnRecorder>();
+    SceneManager& stack = *manager;
+    auto run = [&] {
+        stack.poll();
+        stack.update();
+        return stack.applyRequest();
+    };
+    stack.changeScene(SceneTitle);
+    ASSERT_TRUE(stack.applyRequest());
+    stack.callScene(SceneOption);
+    ASSERT_TRUE(stack.applyRequest());
+    ASSERT_EQ(stack.getSceneStack().size(), 3u);
+    ASSERT_FALSE(stack.getSceneStack().back().scene.isNull()) << "the factory builds the option screen";
+    for (int i = 0; i < 60; ++i) ASSERT_FALSE(run());
+    // Life 3 to 4, then down three times to Return to Title, and Enter.
+    for (uint8_t key : {kRight, kDown, kDown, kDown}) {
+        engine->input().press(key);
+        ASSERT_FALSE(run());
+        engine->input().releaseKey(key);
+        ASSERT_FALSE(run());
+    }
+    engine->input().press(kEnter);
+    int frames = 0;
+    while (!run() && frames < 100) ++frames;
+    EXPECT_EQ(frames, 60);
+    EXPECT_EQ(manager->returns, 1);
+    ASSERT_EQ(stack.getSceneStack().size(), 2u);
+    EXPECT_EQ(stack.getSceneStack().back().id, SceneTitle);
+    EXPECT_EQ(settings::readInt("OPTION", "INITLIFE", 0), 4u) << "written when the screen was destroyed";
+    EXPECT_EQ(settings::readInt("OPTION", "BEEP", 9), 1u);
 }

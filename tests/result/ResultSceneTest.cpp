@@ -454,3 +454,29 @@ TEST_F(ResultTest, TheScreensMusicPlaysAtFullVolumeUntilItCloses) {
     scene.reset();
     EXPECT_FALSE(host::audio().status().musicPlaying) << "stopped with the screen";
 }
+
+TEST_F(ResultTest, ThroughTheSceneManagerTheTitleComesBack) {
+    StagePlay none[6] = {kNotSavable, kNotSavable, kNotSavable, kNotSavable, kNotSavable, kNotSavable};
+    startEngine(none, 1);
+    SceneManager& stack = *manager;
+    auto run = [&] {
+        stack.poll();
+        stack.update();
+        return stack.applyRequest();
+    };
+    stack.changeScene(SceneTitle);
+    ASSERT_TRUE(stack.applyRequest());
+    stack.changeScene(SceneResult);
+    ASSERT_TRUE(stack.applyRequest());
+    ASSERT_EQ(stack.getSceneStack().back().id, SceneResult);
+    ASSERT_FALSE(stack.getSceneStack().back().scene.isNull()) << "the factory builds the result screen";
+    for (int i = 0; i < 80; ++i) ASSERT_FALSE(run());
+    engine->input().press(kStart);
+    int frames = 0;
+    while (!run() && frames < 100) ++frames;
+    EXPECT_EQ(frames, 60);
+    ASSERT_EQ(stack.getSceneStack().size(), 2u);
+    EXPECT_EQ(stack.getSceneStack().back().id, SceneTitle);
+    EXPECT_FALSE(stack.getSceneStack().back().scene.isNull()) << "the released title is rebuilt";
+    EXPECT_EQ(manager->returnedTo, std::vector<int32_t>{SceneTitle});
+}
