@@ -480,3 +480,18 @@ TEST_F(ResultTest, ThroughTheSceneManagerTheTitleComesBack) {
     EXPECT_FALSE(stack.getSceneStack().back().scene.isNull()) << "the released title is rebuilt";
     EXPECT_EQ(manager->returnedTo, std::vector<int32_t>{SceneTitle});
 }
+
+TEST_F(ResultTest, ARecordDirectoryRemovedWhileTheScreenIsOpenIsMadeAgain) {
+    openWith(kAllCleared, 123456789);
+    skipFade();
+    std::filesystem::remove_all("./record");
+    typeLetters("Lize");
+    confirm();
+    EXPECT_EQ(read(ScoreRecord::kFileName), database()->getScoreTable()->fileBytes());
+    EXPECT_EQ(read("./record/620261218200507.kvr"), game()->getReplayData(6)->fileBytes());
+    typeLetters("Lize");
+    confirm();
+    EXPECT_EQ(scene->mode, 2u);
+    EXPECT_EQ(read("./record/Lize.kvu"), game()->getUserRecord()->fileBytes());
+    EXPECT_EQ(read("./record/Lize_5.kvr"), game()->getReplayData(6)->fileBytes());
+}
