@@ -3,13 +3,17 @@
 #include <new>
 
 #include "scene/Scene.h"
+#include "screens/DemoScene.h"
 #include "screens/ExitScene.h"
 #include "screens/HistoryScene.h"
 #include "screens/LogoScene.h"
 #include "screens/MusicRoomScene.h"
+#include "screens/NormalGameScene.h"
 #include "screens/OptionScene.h"
+#include "screens/ReplayScene.h"
 #include "screens/ResultScene.h"
 #include "screens/SceneId.h"
+#include "screens/TimeAttackScene.h"
 #include "screens/TitleScene.h"
 
 void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
@@ -23,6 +27,10 @@ void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
     case SceneHistory: scene = new (std::nothrow) HistoryScene; break;
     case SceneMusicRoom: scene = new (std::nothrow) MusicRoomScene; break;
     case SceneExit: scene = new (std::nothrow) ExitScene; break;
+    case SceneNormalGame: scene = new (std::nothrow) NormalGameScene; break;
+    case SceneTimeAttack: scene = new (std::nothrow) TimeAttackScene; break;
+    case SceneDemo: scene = new (std::nothrow) DemoScene; break;
+    case SceneReplay: scene = new (std::nothrow) ReplayScene; break;
     default: break;
     }
     out = smart_ptr<Scene>(scene, true);
