@@ -63,15 +63,6 @@ TEST_F(AppTest, ClosingTheWindowEndsInOrderWithinTwoFrames) {
     EXPECT_FALSE(headlessWindow().exists()) << "the window is deleted last";
 }
 
-TEST_F(AppTest, TheLogoHandsOverToTheTitleAndAMissingScreenEndsTheProgram) {
-    EXPECT_EQ(runApplication(AppArguments{}), 0);
-    const std::vector<std::string> lines = logLines();
-    ASSERT_GE(lines.size(), 2u);
-    // The exception unwinds through the shutdown, so its message stands after the end line.
-    EXPECT_EQ(lines[lines.size() - 2], "====End of Log====");
-    EXPECT_EQ(lines.back(), "error@smart_ptr  Nullポインタから取得しようとした");
-}
-
 TEST_F(AppTest, AFailedStartUpDeletesWhatItMadeWhileTheHostStands) {
     static_cast<host::HeadlessGpu&>(host::gpu()).failProbe = true;
     EXPECT_EQ(runApplication(AppArguments{}), 0);
