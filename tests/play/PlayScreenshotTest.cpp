@@ -1,0 +1,102 @@
+// The story game on the real OpenGL device: the paper sheet of the stage-start intro over the field,
+// then the title card and the pause menu over the running stage, written as PNGs and checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "core/Random.h"
+#include "core/Singleton.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "platform/DG.h"
+#include "platform/Input.h"
+#include "platform/SoundEffectTable.h"
+#include "scene/SceneManager.h"
+#include "screens/NormalGameScene.h"
+#include "support/Png.h"
+#include "support/RealHost.h"
+#include "support/TestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
+    int brightness(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
+    template <class Test>
+    double share(int x0, int y0, int x1, int y1, Test test) const {
+        int hits = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
+        return static_cast<double>(hits) / all;
+    }
+};
+
+void save(const Picture& p, const char* name) {
+    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    EXPECT_TRUE(testsupport::writePng((out / name).string(), 640, 480, p.rgba));
+}
+} // namespace
+
+TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
+    std::string why;
+    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
+    host::window().destroy(); // the services make their own window
+    for (const char* dir : {"img", "snd", "bgm", "dat"}) {
+        std::error_code ignored;
+        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / dir, dir, ignored);
+    }
+    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
+    CRandom::reseedAllForTests(0);
+    createServices(AppArguments{});
+
+    Picture intro, paused;
+    {
+        SceneManager manager;
+        NormalGameScene scene;
+        CDG& dg = *singleton<CDG>::get();
+        auto frame = [&](bool start) {
+            CInput* input = singleton<CInput>::get();
+            input->poll();
+            input->getControler()->update();
+            if (start) input->getControler()->pressed |= 0x100;
+            scene.update();
+            singleton<CSoundEffectTable>::get()->update();
+            if (dg.beginScene()) scene.draw();
+            dg.endScene();
+        };
+        for (int i = 0; i < 31; ++i) frame(false);
+        host::gpu().readFrame(intro.rgba);
+        for (int i = 0; i < 119; ++i) frame(false);
+        frame(true);
+        for (int i = 0; i < 40; ++i) frame(false);
+        host::gpu().readFrame(paused.rgba);
+        EXPECT_EQ(scene.state, GameScene::kPause);
+    }
+    deleteServices();
+    testsupport::restoreHeadlessHost();
+    ASSERT_EQ(intro.rgba.size(), 640u * 480u * 4u);
+    ASSERT_EQ(paused.rgba.size(), 640u * 480u * 4u);
+    save(intro, "play-intro.png");
+    save(paused, "play-paused.png");
+
+    // Frame 30: the folding sheet covers the middle of the field with its parchment, under the
+    // half-finished fade-in, which the intro frames draw over everything.
+    auto bright = [&](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 100; }; };
+    EXPECT_GT(intro.share(150, 180, 280, 300, bright(intro)), 0.8);
+    EXPECT_LT(intro.share(20, 0, 410, 480, [&](int x, int y) { return intro.brightness(x, y) > 500; }), 0.05)
+        << "nothing is drawn at full brightness while the fade-in runs";
+    // Paused at frame 151: the band darkens the middle of the field and the menu's letters sit on it.
+    const double litInBand = paused.share(40, 200, 390, 280, bright(paused));
+    EXPECT_LT(litInBand, 0.5);
+    auto coloured = [&](int x, int y) { return paused.brightness(x, y) > 40; };
+    EXPECT_GT(paused.share(165, 230, 285, 250, coloured), 0.05) << "\"Continue\"";
+    // The title card's long strip (its ribbon, drifted left from 160..400) shows under the band.
+    EXPECT_GT(paused.share(110, 265, 330, 278, coloured), 0.5);
+    EXPECT_LT(paused.share(20, 300, 100, 380, coloured), 0.05) << "the field is black without a background";
+}
