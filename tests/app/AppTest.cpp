@@ -63,6 +63,19 @@ TEST_F(AppTest, ClosingTheWindowEndsInOrderWithinTwoFrames) {
     EXPECT_FALSE(headlessWindow().exists()) << "the window is deleted last";
 }
 
+TEST_F(AppTest, AnExceptionInTheLoopUnwindsThroughTheShutdownAndIsLoggedLast) {
+    setFrameObserver([](uint64_t frame) {
+        if (frame == 5) throw VKT::CException("error@smart_ptr  Nullポインタから取得しようとした");
+    });
+    EXPECT_EQ(runApplication(AppArguments{}), 0);
+    setFrameObserver(nullptr);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_LT(indexOf(lines, "====終了処理開始===="), lines.size() - 2);
+    EXPECT_EQ(lines[lines.size() - 2], "====End of Log====");
+    EXPECT_EQ(lines.back(), "error@smart_ptr  Nullポインタから取得しようとした");
+}
+
 TEST_F(AppTest, AFailedStartUpDeletesWhatItMadeWhileTheHostStands) {
     static_cast<host::HeadlessGpu&>(host::gpu()).failProbe = true;
     EXPECT_EQ(runApplication(AppArguments{}), 0);
