@@ -1,0 +1,87 @@
+// A frame of the story game on the recording device: the scene's update (input, recording, the
+// stage) and its whole draw with the stage-start intro sheet and the title card over the stage.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "core/Log.h"
+#include "core/Singleton.h"
+#include "host/Host.h"
+#include "host/headless/HeadlessGpu.h"
+#include "platform/DG.h"
+#include "platform/Input.h"
+#include "platform/SoundEffectTable.h"
+#include "scene/SceneManager.h"
+#include "screens/NormalGameScene.h"
+#include "stage/background/BackField.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The game's data in a directory of its own, the services on the headless host.
+bool enterGameDirectory() {
+    const fs::path dir = fs::temp_directory_path() / "quillstar-bench-play";
+    fs::create_directories(dir);
+    std::error_code ignored;
+    for (const char* sub : {"img", "snd", "bgm", "dat"}) fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, dir / sub, ignored);
+    if (chdir(dir.c_str()) != 0) return false;
+    logfile::setPath("/dev/null");
+    host::install(host::Mode::Headless);
+    createServices(AppArguments{});
+    return true;
+}
+
+void leaveGameDirectory() {
+    deleteServices();
+    host::uninstall();
+}
+
+host::HeadlessGpu& recorder() { return static_cast<host::HeadlessGpu&>(host::gpu()); }
+
+void StoryGameIntroFrame(benchmark::State& state) {
+    if (!enterGameDirectory()) {
+        state.SkipWithError("no game directory");
+        return;
+    }
+    {
+        SceneManager manager;
+        NormalGameScene scene;
+        CDG& dg = *singleton<CDG>::get();
+        CInput* input = singleton<CInput>::get();
+        for (auto _ : state) {
+            input->poll();
+            input->getControler()->update();
+            scene.update();
+            singleton<CSoundEffectTable>::get()->update();
+            // Stay within the intro: the sheet and the card are what this frame adds to the stage.
+            if (scene.frame >= 150) scene.frame = 0;
+            if (dg.beginScene()) scene.draw();
+            dg.endScene();
+            recorder().clearRecord();
+        }
+    }
+    leaveGameDirectory();
+}
+BENCHMARK(StoryGameIntroFrame)->Unit(benchmark::kMicrosecond);
+
+// The intro alone: ten matrix products and ten draws of one or two triangles.
+void IntroSheet(benchmark::State& state) {
+    if (!enterGameDirectory()) {
+        state.SkipWithError("no game directory");
+        return;
+    }
+    {
+        BackField field;
+        for (auto _ : state) {
+            if (field.frame >= 199) field.reset();
+            field.update();
+            field.draw();
+            recorder().clearRecord();
+        }
+    }
+    leaveGameDirectory();
+}
+BENCHMARK(IntroSheet)->Unit(benchmark::kMicrosecond);
+} // namespace
