@@ -13,6 +13,7 @@
 #include "screens/GameScene.h"
 #include "stage/Stage.h"
 #include "screens/SceneId.h"
+#include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,10 +25,7 @@ struct Stop {};
 
 TEST(GameFlow, FromTheLogoIntoTheFirstStage) {
     host::install(host::Mode::Headless);
-    for (const char* dir : {"img", "snd", "bgm", "dat"}) {
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::path(QS_GAME_DIR) / dir, dir, ignored);
-    }
+    testsupport::linkGameData();
     auto& input = dynamic_cast<host::HeadlessInput&>(host::input());
     uint64_t passes = 0;
     int32_t topScene = -1;

@@ -16,6 +16,7 @@
 #include "platform/DG.h"
 #include "stage/Stage.h"
 #include "support/Png.h"
+#include "support/Screen.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
@@ -37,19 +38,10 @@ public:
     int frame = 0;
 };
 
-struct Picture {
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
+struct Picture : testsupport::ScreenPicture {
     bool dark(int x, int y) const {
         const uint8_t* p = at(x, y);
         return p[0] < 12 && p[1] < 12 && p[2] < 12;
-    }
-    template <class Test>
-    double share(int x0, int y0, int x1, int y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
-        return static_cast<double>(hits) / all;
     }
 };
 
@@ -57,10 +49,7 @@ TEST(StageScreenshot, TheBusyStageWithItsDisplay) {
     std::string why;
     if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
     host::window().destroy(); // the services make their own window
-    for (const char* dir : {"img", "snd", "bgm"}) {
-        std::error_code ignored;
-        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / dir, dir, ignored);
-    }
+    testsupport::linkGameData({"img", "snd", "bgm"});
     fs::create_directories("dat");
     for (const auto& f : fs::directory_iterator(fs::path(QS_BINARY_DIR) / "fixtures" / "scripts" / "busy"))
         fs::copy_file(f.path(), fs::path("dat") / f.path().filename(), fs::copy_options::overwrite_existing);

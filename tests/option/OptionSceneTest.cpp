@@ -17,7 +17,7 @@
 #include "screens/SceneId.h"
 #include "support/Engine.h"
 #include "support/TestSupport.h"
-#include "DrawnText.h"
+#include "support/DrawnText.h"
 
 namespace {
 constexpr uint8_t kEsc = 1, kBackSpace = 14, kEnter = 28, kUp = 200, kDown = 208, kLeft = 203, kRight = 205, kSysRq = 183;

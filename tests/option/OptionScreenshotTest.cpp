@@ -15,24 +15,14 @@
 #include "platform/DG.h"
 #include "screens/OptionScene.h"
 #include "support/Png.h"
+#include "support/Screen.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Picture {
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
-    int brightness(int x, int y) const { return (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) / 3; }
-    template <class Test>
-    double share(int x0, int y0, int x1, int y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
-        return static_cast<double>(hits) / all;
-    }
-};
+using Picture = testsupport::ScreenPicture;
 
 TEST(OptionScreenshot, TheMenu) {
     std::string why;
@@ -40,10 +30,7 @@ TEST(OptionScreenshot, TheMenu) {
     host::window().destroy(); // the services make their own window
     const fs::path dir = testsupport::freshDir("option-shot");
     ASSERT_EQ(::chdir(dir.c_str()), 0);
-    for (const char* sub : {"img", "snd", "bgm"}) {
-        std::error_code ignored;
-        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, sub, ignored);
-    }
+    testsupport::linkGameData({"img", "snd", "bgm"});
     testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
     createServices(AppArguments{});
 

@@ -6,7 +6,7 @@
 #include "host/Host.h"
 #include "platform/Sound.h"
 #include "screens/SceneId.h"
-#include "DrawnText.h"
+#include "support/DrawnText.h"
 #include "ResultFixture.h"
 
 using namespace resulttest;

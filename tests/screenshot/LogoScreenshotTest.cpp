@@ -13,14 +13,13 @@
 #include "host/Window.h"
 #include "support/Png.h"
 #include "support/RealHost.h"
+#include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
 constexpr uint64_t kShotFrame = 100;
 
-struct Frame {
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
+struct Frame : testsupport::ScreenPicture {
     bool black(int x, int y) const {
         const uint8_t* p = at(x, y);
         return p[0] < 16 && p[1] < 16 && p[2] < 16;
@@ -28,14 +27,6 @@ struct Frame {
     bool pink(int x, int y) const {
         const uint8_t* p = at(x, y);
         return p[0] > 150 && p[1] > 90 && p[2] > 100 && p[0] > p[1];
-    }
-    // Share of pixels of the rectangle that pass the test.
-    template <class Test>
-    double share(int x0, int y0, int x1, int y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
-        return static_cast<double>(hits) / all;
     }
 };
 } // namespace
@@ -45,10 +36,7 @@ TEST(LogoScreenshot, TheLogoAtItsFrame) {
     if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
     host::window().destroy(); // the game makes its own window
     // The game runs from its directory of data.
-    for (const char* dir : {"img", "snd", "bgm", "dat"}) {
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::path(QS_GAME_DIR) / dir, dir, ignored);
-    }
+    testsupport::linkGameData();
     testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
 
     Frame frame;

@@ -14,15 +14,14 @@
 #include "scene/SceneManager.h"
 #include "screens/SceneId.h"
 #include "support/Png.h"
+#include "support/Screen.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Picture {
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
+struct Picture : testsupport::ScreenPicture {
     bool white(int x, int y) const {
         const uint8_t* p = at(x, y);
         return p[0] > 240 && p[1] > 240 && p[2] > 240;
@@ -37,13 +36,6 @@ struct Picture {
         const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
         return hi - lo > 60;
     }
-    template <class Test>
-    double share(int x0, int y0, int x1, int y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
-        return static_cast<double>(hits) / all;
-    }
 };
 } // namespace
 
@@ -53,10 +45,7 @@ TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
     host::window().destroy(); // the services make their own window
     const fs::path dir = testsupport::freshDir("title-screenshot");
     fs::current_path(dir);
-    for (const char* sub : {"img", "snd", "bgm"}) {
-        std::error_code ignored;
-        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, sub, ignored);
-    }
+    testsupport::linkGameData({"img", "snd", "bgm"});
     testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
     createServices(AppArguments{});
 
