@@ -211,3 +211,13 @@ TEST(DemoSceneTest, PlaysTheFirstStageOfTheDemoFileWithTheOptionsLives) {
     ASSERT_EQ(damaged.state, GameScene::kPlay);
     EXPECT_EQ(records().getReplayData(1)->inputAt(0), 0u);
 }
+
+TEST(DemoSceneTest, ADemoFileOfAnotherStageGoesBackToTheTitle) {
+    Playground play("demo-other-stage", true);
+    testsupport::writeFile("dat/demo.dat", recordedReplay(3)->fileBytes());
+    DemoScene scene;
+    play.frame(scene);
+    EXPECT_TRUE(scene.stage.isNull()) << "the demo plays stage 1 only";
+    ASSERT_EQ(play.manager->requests.size(), 1u);
+    EXPECT_EQ(play.manager->requests[0], (SpyManager::Request{RequestReturnTo, SceneTitle}));
+}
