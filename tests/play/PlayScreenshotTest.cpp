@@ -18,23 +18,13 @@
 #include "screens/NormalGameScene.h"
 #include "support/Png.h"
 #include "support/RealHost.h"
+#include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Picture {
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * 640 + x) * 4]; }
-    int brightness(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
-    template <class Test>
-    double share(int x0, int y0, int x1, int y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
-        return static_cast<double>(hits) / all;
-    }
-};
+using Picture = testsupport::ScreenPicture;
 
 void save(const Picture& p, const char* name) {
     const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
@@ -47,10 +37,7 @@ TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
     std::string why;
     if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
     host::window().destroy(); // the services make their own window
-    for (const char* dir : {"img", "snd", "bgm", "dat"}) {
-        std::error_code ignored;
-        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / dir, dir, ignored);
-    }
+    testsupport::linkGameData();
     testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
     CRandom::reseedAllForTests(0);
     createServices(AppArguments{});
@@ -87,14 +74,14 @@ TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
 
     // Frame 30: the folding sheet covers the middle of the field with its parchment, under the
     // half-finished fade-in, which the intro frames draw over everything.
-    auto bright = [&](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 100; }; };
+    auto bright = [&](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 33; }; };
     EXPECT_GT(intro.share(150, 180, 280, 300, bright(intro)), 0.8);
-    EXPECT_LT(intro.share(20, 0, 410, 480, [&](int x, int y) { return intro.brightness(x, y) > 500; }), 0.05)
+    EXPECT_LT(intro.share(20, 0, 410, 480, [&](int x, int y) { return intro.brightness(x, y) > 166; }), 0.05)
         << "nothing is drawn at full brightness while the fade-in runs";
     // Paused at frame 151: the band darkens the middle of the field and the menu's letters sit on it.
     const double litInBand = paused.share(40, 200, 390, 280, bright(paused));
     EXPECT_LT(litInBand, 0.5);
-    auto coloured = [&](int x, int y) { return paused.brightness(x, y) > 40; };
+    auto coloured = [&](int x, int y) { return paused.brightness(x, y) > 13; };
     EXPECT_GT(paused.share(165, 230, 285, 250, coloured), 0.05) << "\"Continue\"";
     // The title card's long strip (its ribbon, drifted left from 160..400) shows under the band.
     EXPECT_GT(paused.share(110, 265, 330, 278, coloured), 0.5);
