@@ -4,6 +4,7 @@
 
 #include "scene/Scene.h"
 #include "screens/DemoScene.h"
+#include "screens/EndingScene.h"
 #include "screens/ExitScene.h"
 #include "screens/HistoryScene.h"
 #include "screens/LogoScene.h"
@@ -31,6 +32,7 @@ void SceneFactory::createScene(smart_ptr<Scene>& out, int32_t id) const {
     case SceneTimeAttack: scene = new (std::nothrow) TimeAttackScene; break;
     case SceneDemo: scene = new (std::nothrow) DemoScene; break;
     case SceneReplay: scene = new (std::nothrow) ReplayScene; break;
+    case SceneEnding: scene = new (std::nothrow) EndingScene; break;
     default: break;
     }
     out = smart_ptr<Scene>(scene, true);
