@@ -2,6 +2,9 @@
 
 #include "core/Singleton.h"
 #include "platform/DG.h"
+#include "stage/background/BackField03.h"
+#include "stage/background/BackField04.h"
+#include "stage/background/BackField06.h"
 
 void BackFieldBase::setup(Fog*) { singleton<CDG>::get()->clearColour = 0xFF000000; }
 
@@ -38,9 +41,12 @@ void BackFieldCtrl::nextPhase() {
     if (background) background->nextPhase();
 }
 
-std::unique_ptr<BackFieldBase> makeBackField(uint16_t stage, Fog*) {
+std::unique_ptr<BackFieldBase> makeBackField(uint16_t stage, Fog* fog) {
     // The six stage backgrounds join here as they become part of the game.
     switch (stage) {
+    case 3: return std::make_unique<BackField03>(fog);
+    case 4: return std::make_unique<BackField04>();
+    case 6: return std::make_unique<BackField06>();
     default: return nullptr;
     }
 }
