@@ -1,0 +1,37 @@
+// One frame of the backgrounds of stages 3, 4 and 6 (update and draw, on the recording device whose
+// record is dropped every frame). All their work is in place in fixed arrays; the goal is a small
+// share of a frame, well under 0.2 ms each.
+#include <benchmark/benchmark.h>
+
+#include "core/Log.h"
+#include "core/Singleton.h"
+#include "host/Host.h"
+#include "host/Window.h"
+#include "host/headless/HeadlessGpu.h"
+#include "platform/DG.h"
+#include "stage/background/BackFieldCtrl.h"
+
+namespace {
+
+void flatBackgroundFrame(benchmark::State& state) {
+    logfile::setPath("/dev/null"); // the pictures are not looked for here: their misses are logged
+    host::install(host::Mode::Headless);
+    host::window().create(host::WindowDesc{"bench", 640, 480, false});
+    DeviceSettings settings;
+    settings.fullscreen = 0;
+    singleton<CDG>::replace(new CDG(settings));
+    auto& gpu = static_cast<host::HeadlessGpu&>(host::gpu());
+    {
+        BackFieldCtrl ctrl(static_cast<uint16_t>(state.range(0)), true);
+        for (int i = 0; i < 4; ++i) ctrl.nextPhase();
+        for (auto _ : state) {
+            ctrl.update();
+            ctrl.draw();
+            gpu.clearRecord();
+        }
+    }
+    singleton<CDG>::release();
+}
+BENCHMARK(flatBackgroundFrame)->Arg(3)->Arg(4)->Arg(6);
+
+} // namespace
