@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "support/TestSupport.h"
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,7 @@ protected:
         for (const auto& f : fs::directory_iterator(QS_BINARY_DIR "/fixtures/scripts/actors"))
             fs::copy_file(f.path(), fs::path("dat") / f.path().filename(), fs::copy_options::overwrite_existing);
         // The stage builds its background and textures on a device.
+        testsupport::installMeshes(".");
         host::install(host::Mode::Headless);
         host::window().create(host::WindowDesc{"test", 640, 480, false});
         DeviceSettings settings;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DrawFixture.h"
+#include "stage/background/BackField01.h"
 #include "stage/background/BackFieldCtrl.h"
 
 namespace {
@@ -81,22 +82,21 @@ TEST_F(BackgroundTest, ALostDeviceGetsTheLastFogBack) {
     EXPECT_FLOAT_EQ(asFloat(gpu.state.render[rs::FogEnd]), 13.0f);
 }
 
-TEST_F(BackgroundTest, AStageWithoutItsBackgroundDrawsNothingAndEndsClear) {
+TEST_F(BackgroundTest, StagesOutsideOneToSixTakeTheStreetAndTheEndIsClear) {
     CDG& dg = *singleton<CDG>::get();
     for (uint16_t stage : {uint16_t{0}, uint16_t{1}, uint16_t{7}}) {
         {
             BackFieldCtrl ctrl(stage, true);
-            EXPECT_EQ(ctrl.background, nullptr) << stage;
+            EXPECT_NE(dynamic_cast<BackField01*>(ctrl.background.get()), nullptr) << stage;
+            EXPECT_EQ(dg.clearColour, 0xFFF8FFFFu) << stage;
             ctrl.update();
             ctrl.draw();
-            ctrl.nextPhase();
-            EXPECT_TRUE(drawtest::gpu().draws.empty()) << stage;
+            EXPECT_FALSE(drawtest::gpu().draws.empty()) << stage;
             EXPECT_EQ(ctrl.stack->depth(), 1u);
         }
         // The stage ends: a transparent black clear and no fog.
         EXPECT_EQ(dg.clearColour, 0u) << stage;
         EXPECT_EQ(drawtest::gpu().state.render[rs::FogEnable], 0u) << stage;
-        EXPECT_TRUE(std::find(dg.resources.begin(), dg.resources.end(), nullptr) == dg.resources.end());
         EXPECT_TRUE(dg.resources.empty()) << stage;
     }
 }

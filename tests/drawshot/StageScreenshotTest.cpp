@@ -99,8 +99,8 @@ TEST(StageScreenshot, TheBusyStageWithItsDisplay) {
     EXPECT_LT(playerY, 416);
     const int sx = playerX + 20, sy = playerY + 12;
     EXPECT_GT(picture.share(sx - 16, sy - 28, sx + 16, sy + 20, lit), 0.25);
-    // Much of the field away from her is still the black of a stage without background.
-    EXPECT_GT(picture.share(20, 300, 410, 380, [&](int x, int y) { return picture.dark(x, y); }), 0.3);
+    // The field away from her shows the background of stage 1, not black.
+    EXPECT_LT(picture.share(20, 300, 410, 380, [&](int x, int y) { return picture.dark(x, y); }), 0.3);
 }
 
 } // namespace

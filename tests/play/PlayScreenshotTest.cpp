@@ -79,11 +79,16 @@ TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
     EXPECT_LT(intro.share(20, 0, 410, 480, [&](int x, int y) { return intro.brightness(x, y) > 166; }), 0.05)
         << "nothing is drawn at full brightness while the fade-in runs";
     // Paused at frame 151: the band darkens the middle of the field and the menu's letters sit on it.
-    const double litInBand = paused.share(40, 200, 390, 280, bright(paused));
-    EXPECT_LT(litInBand, 0.5);
+    auto mean = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += paused.brightness(x, y);
+        return sum / ((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_LT(mean(40, 200, 390, 280), mean(40, 300, 390, 380)) << "the band is darker than the street below it";
     auto coloured = [&](int x, int y) { return paused.brightness(x, y) > 13; };
     EXPECT_GT(paused.share(165, 230, 285, 250, coloured), 0.05) << "\"Continue\"";
     // The title card's long strip (its ribbon, drifted left from 160..400) shows under the band.
     EXPECT_GT(paused.share(110, 265, 330, 278, coloured), 0.5);
-    EXPECT_LT(paused.share(20, 300, 100, 380, coloured), 0.05) << "the field is black without a background";
+    EXPECT_GT(paused.share(20, 300, 100, 380, coloured), 0.5) << "the street of stage 1 behind the field";
 }

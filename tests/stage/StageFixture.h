@@ -22,7 +22,7 @@ public:
         std::string name = fixture;
         for (char& c : name)
             if (c == '/') c = '-';
-        dir = testsupport::freshDir("play-" + name);
+        dir = testsupport::freshDir("play-" + name); testsupport::installMeshes(dir);
         fs::create_directories(dir / "dat");
         const fs::path source = fs::path(QS_BINARY_DIR) / "fixtures" / "scripts" / fixture;
         if (fs::exists(source))

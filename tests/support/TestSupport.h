@@ -10,6 +10,8 @@ namespace testsupport {
 const std::filesystem::path& runDir();
 // An empty directory below runDir().
 std::filesystem::path freshDir(const std::string& name);
+// Copies the game's background meshes into dir/img, for tests that build a stage there.
+void installMeshes(const std::filesystem::path& dir);
 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -5,6 +5,9 @@
 #include "stage/background/BackField03.h"
 #include "stage/background/BackField04.h"
 #include "stage/background/BackField06.h"
+#include "stage/background/BackField01.h"
+#include "stage/background/BackField02.h"
+#include "stage/background/BackField05.h"
 
 void BackFieldBase::setup(Fog*) { singleton<CDG>::get()->clearColour = 0xFF000000; }
 
@@ -44,9 +47,11 @@ void BackFieldCtrl::nextPhase() {
 std::unique_ptr<BackFieldBase> makeBackField(uint16_t stage, Fog* fog) {
     // The six stage backgrounds join here as they become part of the game.
     switch (stage) {
+    case 2: return std::make_unique<BackField02>();
     case 3: return std::make_unique<BackField03>(fog);
     case 4: return std::make_unique<BackField04>();
+    case 5: return std::make_unique<BackField05>();
     case 6: return std::make_unique<BackField06>();
-    default: return nullptr;
+    default: return std::make_unique<BackField01>();
     }
 }
