@@ -13,6 +13,7 @@
 #include "host/headless/HeadlessGpu.h"
 #include "platform/GlyphText.h"
 #include "platform/Input.h"
+#include "records/RecordDatabase.h"
 #include "scene/SceneManager.h"
 #include "screens/EndingScene.h"
 #include "screens/PlaySettings.h"
@@ -395,6 +396,31 @@ TEST_F(EndingTest, TheFactoryBuildsTheEnding) {
     SceneFactory().createScene(built, SceneEnding);
     ASSERT_FALSE(built.isNull());
     EXPECT_NE(dynamic_cast<EndingScene*>(&*built), nullptr);
+}
+
+TEST_F(EndingTest, OnTheSceneStackItLeadsToTheResultScreen) {
+    testsupport::writeFile("dat/ed.dat", "first\n@m0\nsecond\n@e\n");
+    singleton<TemporaryRecordData>::replace(new TemporaryRecordData());
+    manager.reset();
+    SceneManager stack;
+    stack.changeScene(SceneEnding);
+    stack.applyRequest();
+    ASSERT_EQ(stack.getSceneStack().back().id, SceneEnding);
+    ASSERT_NE(dynamic_cast<EndingScene*>(&*stack.getSceneStack().back().scene), nullptr);
+    hold(true);
+    int frames = 0;
+    for (; frames < 5000 && stack.getSceneStack().back().id == SceneEnding; ++frames) {
+        stack.poll();
+        CInput* input = singleton<CInput>::get();
+        input->poll();
+        input->getControler()->update();
+        stack.update();
+        stack.applyRequest();
+    }
+    hold(false);
+    EXPECT_EQ(stack.getSceneStack().back().id, SceneResult);
+    // Fade in, two lines, seven pages, THE END growing, one frame with the key, the fade out, the change.
+    EXPECT_EQ(frames, 60 + 2 * 31 + 7 * 80 + 127 + 1 + 60 + 1);
 }
 
 } // namespace

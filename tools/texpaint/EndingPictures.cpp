@@ -244,8 +244,8 @@ void paintMedal(cairo_t* cr) {
 void paintSheetFirst(cairo_t* cr) {
     clear(cr);
     inPiece(cr, 0, 121, 335, 512, 256, [cr] { paintBust(cr, kWitch, false, false); });
-    inPiece(cr, 369, 237, 512, 512, 200, [cr] {
-        cairo_translate(cr, -28, 50);
+    inPiece(cr, 369, 237, 512, 512, 150, [cr] {
+        cairo_translate(cr, -53, -10);
         paintBust(cr, kRival, false, false);
     });
 }
