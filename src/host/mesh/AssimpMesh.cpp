@@ -4,6 +4,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +84,105 @@ bool convert(const aiScene* scene, Assimp::Importer& importer, MeshData& out, st
     return true;
 }
 
+// The game's meshes are text files of a few hundred vertices. A declared count far beyond what a
+// 16-bit index can reach would only make the parser reserve memory for nothing: refused up front.
+bool countsInRange(const char* text, size_t size) {
+    constexpr uint64_t kMaxCount = 0x30000;
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        const bool fraction = i > 0 && (text[i - 1] == '.' || text[i - 1] == 'e' || text[i - 1] == 'E' ||
+                                        text[i - 1] == '-' || text[i - 1] == '+');
+        uint64_t value = 0;
+        size_t j = i;
+        while (j < size && text[j] >= '0' && text[j] <= '9') {
+            if (value <= kMaxCount) value = value * 10 + uint64_t(text[j] - '0');
+            ++j;
+        }
+        const bool decimal = j < size && (text[j] == '.' || text[j] == 'e' || text[j] == 'E');
+        if (!fraction && !decimal && value > kMaxCount) return false;
+        i = j;
+    }
+    return true;
+}
+
+// The parser of the library trusts a file's structure: unknown blocks and material lists that do not
+// match their materials make it fail badly. Checked here first: only the blocks a mesh file of the
+// game is made of, braces that close, and each material list naming as many materials as it holds.
+bool structureSound(const char* text, size_t size) {
+    static const char* const known[] = {"template", "Header", "Frame", "FrameTransformMatrix", "Mesh",
+                                        "MeshMaterialList", "Material", "MeshTextureCoords", "MeshVertexColors",
+                                        "MeshNormals", "TextureFilename"};
+    struct Open {
+        bool materialList = false;
+        bool isTemplate = false;
+        uint64_t declared = 0;
+        uint64_t held = 0;
+    };
+    std::vector<Open> open;
+    std::string last;      // the last word
+    bool afterBrace = true; // a material list's count is the first number after its brace
+    for (size_t i = 16; i < size; ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < size && text[i + 1] == '/') {
+            while (i < size && text[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '#') {
+            while (i < size && text[i] != '\n') ++i;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t j = i;
+            while (j < size && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
+            const std::string word(text + i, j - i);
+            if (last.empty() || !open.empty() || true) last = last.empty() ? word : last;
+            // Only the first word before a brace names the block.
+            i = j - 1;
+            continue;
+        }
+        if (c == '{') {
+            if (open.size() > 32) return false;
+            Open o;
+            if (!open.empty() && open.back().isTemplate) {
+                o.isTemplate = true;
+            } else if (!last.empty()) {
+                bool ok = false;
+                for (const char* k : known) ok = ok || last == k;
+                if (!ok) return false;
+                o.isTemplate = last == "template";
+                o.materialList = last == "MeshMaterialList";
+                if (last == "Material" && !open.empty() && open.back().materialList) ++open.back().held;
+            } else {
+                // A reference to a named object, "{ name }": materials are never shared in our files.
+                if (!open.empty() && open.back().materialList) return false;
+            }
+            open.push_back(o);
+            last.clear();
+            afterBrace = true;
+            continue;
+        }
+        if (c == '}') {
+            if (open.empty()) return false;
+            const Open o = open.back();
+            open.pop_back();
+            if (o.materialList && o.declared != o.held) return false;
+            last.clear();
+            continue;
+        }
+        if (c >= '0' && c <= '9' && afterBrace && !open.empty() && open.back().materialList) {
+            uint64_t v = 0;
+            while (i < size && text[i] >= '0' && text[i] <= '9' && v < 1000000) v = v * 10 + uint64_t(text[i++] - '0');
+            --i;
+            open.back().declared = v;
+            afterBrace = false;
+            continue;
+        }
+        if (c == ';' || c == ',') last.clear();
+        if (!std::isspace(static_cast<unsigned char>(c))) afterBrace = afterBrace && (c == '{');
+    }
+    return open.empty();
+}
+
 constexpr unsigned kSteps = aiProcess_ConvertToLeftHanded | aiProcess_Triangulate | aiProcess_JoinIdenticalVertices;
 
 } // namespace
@@ -91,7 +191,12 @@ bool loadMeshXFromMemory(const void* data, size_t size, MeshData& out, std::stri
     out = MeshData{};
     if (!data || size < 16) return fail(error, "too short");
     if (size > kMaxMeshFileBytes) return fail(error, "too large");
-    if (std::memcmp(data, "xof ", 4) != 0) return fail(error, "not a .x file");
+    const char* text = static_cast<const char*>(data);
+    if (std::memcmp(text, "xof ", 4) != 0) return fail(error, "not a .x file");
+    // Only the text form, the one the game's meshes are written in.
+    if (std::memcmp(text + 8, "txt ", 4) != 0) return fail(error, "not a text .x file");
+    if (!countsInRange(text, size)) return fail(error, "a count beyond any mesh");
+    if (!structureSound(text, size)) return fail(error, "damaged structure");
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFileFromMemory(data, size, kSteps, "x");
     return convert(scene, importer, out, error);
