@@ -173,7 +173,7 @@ void paintPuffs(cairo_t* cr) {
     for (int half = 0; half < 2; ++half) {
         const double cy = 64 + half * 128;
         for (int i = 0; i < 7; ++i)
-            glow(cr, 40 + d.next() * 176, cy + (d.next() - 0.5) * 40, 34 + d.next() * 24, 0xFFFFFF, 0.55, 0.3);
+            glow(cr, 40 + d.next() * 176, cy + (d.next() - 0.5) * 40, 34 + d.next() * 24, 0xFFFFFF, 0.4, 0.3);
     }
 }
 
