@@ -195,6 +195,10 @@ bool loadMeshXFromMemory(const void* data, size_t size, MeshData& out, std::stri
     if (std::memcmp(text, "xof ", 4) != 0) return fail(error, "not a .x file");
     // Only the text form, the one the game's meshes are written in.
     if (std::memcmp(text + 8, "txt ", 4) != 0) return fail(error, "not a text .x file");
+    for (int i : {4, 5, 6, 7, 12, 13, 14, 15})
+        if (text[i] < '0' || text[i] > '9') return fail(error, "a damaged header");
+    if (std::memcmp(text + 12, "0032", 4) != 0 && std::memcmp(text + 12, "0064", 4) != 0)
+        return fail(error, "a damaged header");
     if (!countsInRange(text, size)) return fail(error, "a count beyond any mesh");
     if (!structureSound(text, size)) return fail(error, "damaged structure");
     Assimp::Importer importer;
