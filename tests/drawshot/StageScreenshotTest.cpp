@@ -66,7 +66,17 @@ TEST(StageScreenshot, TheBusyStageWithItsDisplay) {
         for (int frame = 0; frame < kFrames; ++frame) {
             stage.update();
             if (dg.beginScene()) {
+                // The play scene's order: the background in the field's viewport with depth, then
+                // the objects and the display over the whole screen without it.
+                dg.device->setRenderState(host::rs::ZEnable, 1);
+                dg.device->setRenderState(host::rs::ZWriteEnable, 1);
+                dg.setViewport(20, 0, 390, 480, 200.0f);
+                dg.setFVF(kWorldVertexFVF);
                 stage.drawBackground();
+                dg.device->setRenderState(host::rs::ZEnable, 0);
+                dg.device->setRenderState(host::rs::ZWriteEnable, 0);
+                dg.setViewport(0, 0, 640, 480, 200.0f);
+                dg.setFVF(kScreenVertexFVF);
                 stage.drawObjects();
                 stage.drawResult();
                 stage.drawInfo();
