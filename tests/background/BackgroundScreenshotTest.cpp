@@ -1,5 +1,5 @@
-// The street, the hill and the mountains on the real OpenGL device in the play field's viewport and
-// view, written as PNGs and checked for what each must show.
+// Every stage background on the real OpenGL device in the play field's viewport and view, written as
+// PNGs and checked for what each must show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +64,7 @@ Picture shoot(uint16_t stage, int phases, int frames) {
     return picture;
 }
 
-TEST(MeshBackgroundScreenshot, TheStreetTheHillAndTheMountains) {
+TEST(BackgroundScreenshot, EveryStageBackground) {
     std::string why;
     if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
     host::window().destroy(); // the services make their own window
@@ -98,6 +98,25 @@ TEST(MeshBackgroundScreenshot, TheStreetTheHillAndTheMountains) {
          }},
         {"background5-canyon", 5, 5, 300,
          [](const Picture& p) { EXPECT_GT(p.shades(20, 0, 410, 480), 8u) << "the canyon walls"; }},
+        {"background3", 3, 2, 560,
+         [](const Picture& p) {
+             // Dusk: the rose-grey sky beside the field, where only the clear colour shows.
+             EXPECT_NEAR(p.red(500, 240), 0xA0, 4);
+             EXPECT_NEAR(p.green(500, 240), 0x90, 4);
+             EXPECT_NEAR(p.blue(500, 240), 0x98, 4);
+             EXPECT_GT(p.shades(40, 240, 390, 470), 6u) << "the surface near the witch is textured";
+         }},
+        {"background4", 4, 2, 150,
+         [](const Picture& p) {
+             EXPECT_GT(p.shades(40, 40, 390, 440), 12u) << "the panels' pictures";
+             EXPECT_EQ(p.red(600, 240), 0x7C);
+             EXPECT_EQ(p.green(600, 240), 0x90);
+         }},
+        {"background6", 6, 0, 60,
+         [](const Picture& p) {
+             EXPECT_LT(p.brightness(600, 240), 8) << "a black sky";
+             EXPECT_GT(p.shades(20, 0, 410, 480), 12u) << "the tunnel wall";
+         }},
     };
     std::vector<Picture> pictures;
     for (const Case& c : cases) pictures.push_back(shoot(c.stage, c.phases, c.frames));
