@@ -5,6 +5,9 @@
 #include "platform/Input.h"
 #include "platform/Matrix.h"
 #include "platform/Sound.h"
+#include "records/RecordDatabase.h"
+#include "scene/SceneManager.h"
+#include "screens/SceneId.h"
 
 ViewMatrixResource::ViewMatrixResource() {
     singleton<CDG>::get()->registerResource(this);
@@ -24,6 +27,30 @@ uint32_t GameScene::pressedKeys() { return singleton<CInput>::get()->getControle
 
 void GameScene::setMusicVolume(long volume) {
     if (singleton<CSound>::exists()) singleton<CSound>::get()->setBgmVolume(volume);
+}
+
+void GameScene::stepPlay(uint32_t stateWhenLost) {
+    ++frame;
+    prompt = smart_ptr<ModalPrompt>();
+    if (frame < kIntroFrames) background.update();
+    title.update();
+    const uint32_t result = stage->update();
+    if (result == Stage::kPause) state = kPause;
+    else if (result == Stage::kFinished) {
+        state = kCleared;
+        frame = 0;
+    } else if (result == Stage::kLost) state = stateWhenLost;
+}
+
+void GameScene::stepPause() {
+    if (prompt.isNull()) prompt = smart_ptr<ModalPrompt>(new PauseMenu);
+    const uint32_t choice = prompt->update();
+    if (choice == ModalPrompt::kFirst) state = kPlay;
+    else if (choice == ModalPrompt::kSecond) {
+        // A retired play leaves no trace.
+        singleton<TemporaryRecordData>::release();
+        getSceneManager()->returnToScene(SceneTitle);
+    }
 }
 
 void GameScene::beginStage(Stage* built) {

@@ -65,6 +65,11 @@ protected:
     void enterError(const VKT::CException& error);
     // The music's volume at once (0 full).
     static void setMusicVolume(long volume);
+    // One frame of a played stage: the intro, the title card and the stage, whose result picks the
+    // next state (a lost stage goes to stateWhenLost).
+    void stepPlay(uint32_t stateWhenLost);
+    // The pause menu: back to play, or a retired play that leaves no trace and returns to the title.
+    void stepPause();
 };
 
 namespace playinput {

@@ -50,30 +50,8 @@ void NormalGameScene::step() {
         status.stage = 1;
         buildStage();
         break;
-    case kPlay: {
-        ++frame;
-        prompt = smart_ptr<ModalPrompt>();
-        if (frame < kIntroFrames) background.update();
-        title.update();
-        const uint32_t result = stage->update();
-        if (result == Stage::kPause) state = kPause;
-        else if (result == Stage::kFinished) {
-            state = kCleared;
-            frame = 0;
-        } else if (result == Stage::kLost) state = kContinue;
-        break;
-    }
-    case kPause: {
-        if (prompt.isNull()) prompt = smart_ptr<ModalPrompt>(new PauseMenu);
-        const uint32_t choice = prompt->update();
-        if (choice == ModalPrompt::kFirst) state = kPlay;
-        else if (choice == ModalPrompt::kSecond) {
-            // A retired play leaves no trace.
-            singleton<TemporaryRecordData>::release();
-            getSceneManager()->returnToScene(SceneTitle);
-        }
-        break;
-    }
+    case kPlay: stepPlay(kContinue); break;
+    case kPause: stepPause(); break;
     case kContinue:
         PlaySettings::noContinue = 0;
         if (continues == 0) {

@@ -33,29 +33,8 @@ void TimeAttackScene::step() {
         beginStage(new RecordingStage(singleton<TemporaryRecordData>::get()->getReplayData(status.stage), status));
         setMusicVolume(0);
         break;
-    case kPlay: {
-        ++frame;
-        prompt = smart_ptr<ModalPrompt>();
-        if (frame < kIntroFrames) background.update();
-        title.update();
-        const uint32_t result = stage->update();
-        if (result == Stage::kPause) state = kPause;
-        else if (result == Stage::kFinished) {
-            state = kCleared;
-            frame = 0;
-        } else if (result == Stage::kLost) state = kGameOver;
-        break;
-    }
-    case kPause: {
-        if (prompt.isNull()) prompt = smart_ptr<ModalPrompt>(new PauseMenu);
-        const uint32_t choice = prompt->update();
-        if (choice == ModalPrompt::kFirst) state = kPlay;
-        else if (choice == ModalPrompt::kSecond) {
-            singleton<TemporaryRecordData>::release();
-            getSceneManager()->returnToScene(SceneTitle);
-        }
-        break;
-    }
+    case kPlay: stepPlay(kGameOver); break;
+    case kPause: stepPause(); break;
     case kGameOver:
         if (prompt.isNull()) {
             if (stage->music) stage->music->stop();
