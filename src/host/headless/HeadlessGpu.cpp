@@ -9,6 +9,10 @@ HeadlessTexture::HeadlessTexture(uint32_t width, uint32_t height, uint32_t forma
     pixels.assign(size_t(width) * height * bytesPerTexel(), 0);
 }
 
+HeadlessTexture::~HeadlessTexture() {
+    if (liveCount) --*liveCount;
+}
+
 void* HeadlessTexture::lock(uint32_t* pitch) {
     if (locked) return nullptr;
     locked = true;
@@ -47,6 +51,7 @@ bool HeadlessGpu::open(void*, const DeviceDesc& desc) {
 void HeadlessGpu::close() {
     records.push_back({Call::Close});
     opened = false;
+    texturesAliveAtClose = *liveTextures;
 }
 
 bool HeadlessGpu::displayMode(DisplayMode& mode) const {
@@ -168,7 +173,10 @@ void HeadlessGpu::showCursor(bool show) {
 std::unique_ptr<Texture> HeadlessGpu::createTexture(uint32_t width, uint32_t height, uint32_t format) {
     if (width == 0 || height == 0 || width > maxTextureSize || height > maxTextureSize) return nullptr;
     if (format != format::A8R8G8B8 && format != format::A4R4G4B4) return nullptr;
-    return std::make_unique<HeadlessTexture>(width, height, format);
+    auto texture = std::make_unique<HeadlessTexture>(width, height, format);
+    texture->liveCount = liveTextures;
+    ++*liveTextures;
+    return texture;
 }
 
 std::unique_ptr<VertexBuffer> HeadlessGpu::createVertexBuffer(uint32_t bytes) {

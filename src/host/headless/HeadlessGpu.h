@@ -3,6 +3,7 @@
 // at every draw; a lost device can be staged to drive the restore path.
 #pragma once
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace host {
 class HeadlessTexture : public Texture {
 public:
     HeadlessTexture(uint32_t width, uint32_t height, uint32_t format);
+    ~HeadlessTexture() override;
     uint32_t width() const override { return w; }
     uint32_t height() const override { return h; }
     uint32_t format() const override { return fmt; }
@@ -27,6 +29,8 @@ public:
     bool locked = false;
     int lockCount = 0;
     int unlockCount = 0;
+    // The count of live textures of the device that made this one (shared, so it may outlive it).
+    std::shared_ptr<int> liveCount;
 
 private:
     uint32_t w, h, fmt;
@@ -170,6 +174,10 @@ public:
     bool inScene = false;
     int resets = 0;
     int presents = 0;
+    // Textures this device made that are still alive, and how many were at the last close: a real
+    // device cannot free a texture once it is closed.
+    std::shared_ptr<int> liveTextures = std::make_shared<int>(0);
+    int texturesAliveAtClose = 0;
     StateBlock state;
     Texture* boundTexture[kTextureStages] = {};
     uint32_t currentFVF = 0;
