@@ -36,6 +36,10 @@ void addChild(uint16_t kind, int32_t x, int32_t y, int32_t speed, int32_t angle,
 }
 } // namespace
 
+BombAction::BombAction() : BombAction(limitedEffect) {}
+
+BombAction::BombAction(bool limitedEffect) : limited(limitedEffect) {}
+
 void BombAction::start(Bomb& b, const BombSpawn& s) const {
     b.kind = s.kind;
     b.x = s.x;
@@ -101,7 +105,7 @@ void BombAction::update(Bomb& b) const {
         const int32_t a = b.angle & 1023;
         b.x = fixed::wrapAdd(b.x, fixed::wrapMul(b.speed, sinTable.sine(a)) >> 8);
         b.y = fixed::wrapAdd(b.y, fixed::wrapMul(b.speed, sinTable.cosine(a)) >> 8);
-        if ((b.frame & (limitedEffect ? 7u : 1u)) == 0) addEffect(effectid::kGustFade, b.x, b.y, 64 * frame - 64);
+        if ((b.frame & (limited ? 7u : 1u)) == 0) addEffect(effectid::kGustFade, b.x, b.y, 64 * frame - 64);
         break;
     }
     default: break;

@@ -44,9 +44,16 @@ struct Bomb {
 
 class BombAction : public ObjectBase {
 public:
+    BombAction();
+    // Tests choose LIMITEDEFFECT.
+    explicit BombAction(bool limitedEffect);
+
     // Stage::addBomb, once the stock paid for the bomb and the pool has room.
     void start(Bomb& b, const BombSpawn& spawn) const;
     // One frame; may kill the bomb.
     void update(Bomb& b) const;
     void buildVertices(const Bomb& b, ScreenVertex* quad) const;
+
+private:
+    const bool limited;
 };

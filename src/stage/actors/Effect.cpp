@@ -107,9 +107,13 @@ EffectWork* findEffectKind(const EffectKindList& kinds, uint16_t id) {
     return nullptr;
 }
 
+EffectExplosion00Work::EffectExplosion00Work() : EffectExplosion00Work(limitedEffect) {}
+
+EffectExplosion00Work::EffectExplosion00Work(bool limitedEffect) : EffectWork(256, "./img/ef01.tex"), limited(limitedEffect) {}
+
 void EffectExplosion00Work::update(Effect& e) {
     moveByMotion(e);
-    if (e.id == effectid::kBlast && !limitedEffect && (e.frame & 2) != 0 && e.frame < 12) {
+    if (e.id == effectid::kBlast && !limited && (e.frame & 2) != 0 && e.frame < 12) {
         const uint32_t r1 = generator.next();
         const uint32_t r2 = generator.next();
         const uint32_t r3 = generator.next();

@@ -119,10 +119,15 @@ EffectWork* findEffectKind(const EffectKindList& kinds, uint16_t id);
 
 class EffectExplosion00Work : public EffectWork {
 public:
-    EffectExplosion00Work() : EffectWork(256, "./img/ef01.tex") {}
+    EffectExplosion00Work();
+    // Tests choose LIMITEDEFFECT.
+    explicit EffectExplosion00Work(bool limitedEffect);
     void update(Effect& e) override;
     void buildVertices(const Effect& e, ScreenVertex* vertices, uint32_t& count) override;
     uint32_t getDestBlend() const override { return kDestBlendOne; }
+
+private:
+    const bool limited;
 };
 
 class EffectFire00Work : public EffectWork {

@@ -36,6 +36,10 @@ void expire(MyBullet& s) {
 }
 } // namespace
 
+MyBulletAction::MyBulletAction() : MyBulletAction(limitedEffect) {}
+
+MyBulletAction::MyBulletAction(bool limitedEffect) : limited(limitedEffect) {}
+
 void MyBulletAction::init(MyBullet& s, const MyBulletSpawn& spawn) const {
     s.kind = spawn.kind;
     s.x = spawn.x;
@@ -62,7 +66,7 @@ void MyBulletAction::move(MyBullet& s) const {
     case shotkind::kNormal:
     case shotkind::kWindLeft:
     case shotkind::kWindRight:
-        if (!limitedEffect && (s.frame & 1) != 0) {
+        if (!limited && (s.frame & 1) != 0) {
             const uint16_t id = s.kind == shotkind::kNormal ? effectid::kShotTrail
                               : s.kind == shotkind::kWindLeft ? effectid::kWindTrailLeft : effectid::kWindTrailRight;
             addEffect(id, s.x, s.y, s.hitSize >> 8);

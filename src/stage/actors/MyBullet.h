@@ -47,10 +47,17 @@ struct MyBullet {
 
 class MyBulletAction : public ObjectBase {
 public:
+    MyBulletAction();
+    // Tests choose LIMITEDEFFECT.
+    explicit MyBulletAction(bool limitedEffect);
+
     void init(MyBullet& s, const MyBulletSpawn& spawn) const;
     // One frame; may kill the shot.
     void move(MyBullet& s) const;
     // Stage::killMyBullet, before the slot is freed: the fire shot explodes here.
     void onKill(MyBullet& s) const;
     void draw(const MyBullet& s, ScreenVertex* quad) const;
+
+private:
+    const bool limited;
 };

@@ -53,6 +53,10 @@ void addStillEffect(uint16_t id, int32_t x, int32_t y, int32_t parameter, int32_
 }
 } // namespace
 
+PlayerAction::PlayerAction() : PlayerAction(limitedEffect) {}
+
+PlayerAction::PlayerAction(bool limitedEffect) : limited(limitedEffect) {}
+
 void PlayerAction::init(Player& p, PlayerStatus& status) const {
     p.sprite = 0;
     p.frame = 0;
@@ -177,7 +181,7 @@ void PlayerAction::update(Player& p, uint32_t input) const {
 
     const MagicGauge& gauge = status.magicGauge;
     if (gauge.enough && !gauge.prev) addStillEffect(effectid::kGaugeReady, p.x, p.y, 0);
-    if (!limitedEffect && (p.frame & 3) == 0 && gauge.enough) {
+    if (!limited && (p.frame & 3) == 0 && gauge.enough) {
         const uint32_t r1 = generator.next();
         const uint32_t r2 = generator.next();
         const uint32_t r3 = generator.next();

@@ -31,9 +31,16 @@ public:
     static constexpr int32_t kStartY = 416 * 256;
     static constexpr uint16_t kStartInvulnerable = 200;
 
+    PlayerAction();
+    // Tests choose LIMITEDEFFECT.
+    explicit PlayerAction(bool limitedEffect);
+
     void init(Player& p, PlayerStatus& status) const;
     // One frame from the frame input word (InputBits layout).
     void update(Player& p, uint32_t input) const;
     // Binds the player sheet and writes the quad (written with the drawing code).
     void draw(const Player& p, ScreenVertex* quad) const;
+
+private:
+    const bool limited;
 };
