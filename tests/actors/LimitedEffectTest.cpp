@@ -5,11 +5,8 @@
 #include "WorldFixture.h"
 
 using actortest::countId;
+using actortest::px;
 using actortest::World;
-
-namespace {
-constexpr int32_t px(int32_t pixels) { return pixels * 256; }
-} // namespace
 
 TEST_F(World, LimitedEffectThinsOutTheActorsEffects) {
     struct Case {
