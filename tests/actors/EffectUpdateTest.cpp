@@ -69,28 +69,28 @@ TEST_F(World, EffectUpdateRules) {
              EXPECT_LE(s.parameter, 31);
              EXPECT_EQ(s.speed, 0);
          }},
-        {"explosion spark", at(257), false, 32, stays},
+        {"explosion spark", at(257), false, 32, nullptr},
         {"flame puff, no motion", at(1024, 0, px(1), kRight), false, 49, stays},
         {"explosion flame", at(1025, 0, px(1), kRight), false, 33, stays},
-        {"bomb flame", at(1026), false, 33, stays},
+        {"bomb flame", at(1026, 0, px(1)), false, 33, stays},
         {"burst", at(0, 0, px(1), kRight), false, 32, movesRight},
-        {"burst, any other id of the range", at(200), false, 32, stays},
-        {"enemy explosion", at(1), false, 12, stays},
+        {"burst, any other id of the range", at(200), false, 32, nullptr},
+        {"enemy explosion", at(1), false, 12, nullptr},
         {"enemy explosion on its owner", at(1), true, 12,
          [&owner](const Effect&, const Effect& after, const std::vector<const Effect*>&) {
              EXPECT_EQ(after.x, owner->x);
              EXPECT_EQ(after.y, owner->y);
          }},
-        {"player explosion", at(2), false, 20, stays},
-        {"burst 3", at(3), false, 18, stays},
-        {"burst 4", at(4), false, 14, stays},
-        {"burst 5", at(5), false, 14, stays},
+        {"player explosion", at(2), false, 20, nullptr},
+        {"burst 3", at(3), false, 18, nullptr},
+        {"burst 4", at(4), false, 14, nullptr},
+        {"burst 5", at(5), false, 14, nullptr},
         {"gauge ready, on the player", at(6), false, 17,
          [this](const Effect&, const Effect& after, const std::vector<const Effect*>&) {
              EXPECT_EQ(after.x, player().x);
              EXPECT_EQ(after.y, player().y);
          }},
-        {"charge ring", at(7), false, 42, stays},
+        {"charge ring", at(7), false, 42, nullptr},
         {"charge emitter: one particle a frame, 48 to 176 pixels out, arriving in 20 frames", at(8), false, 62,
          [](const Effect& before, const Effect& after, const std::vector<const Effect*>& spawned) {
              ASSERT_EQ(spawned.size(), 1u) << "frame " << before.frame;
@@ -105,15 +105,19 @@ TEST_F(World, EffectUpdateRules) {
              EXPECT_NEAR(p.x + 20.0 * p.speed * std::sin(turn), after.x, px(1));
              EXPECT_NEAR(p.y + 20.0 * p.speed * std::cos(turn), after.y, px(1));
          }},
-        {"charge particle 9", at(9), false, 22, stays},
-        {"charge particle 10", at(10), false, 22, stays},
+        {"charge particle 9", at(9), false, 22, nullptr},
+        {"charge particle 10", at(10), false, 22, nullptr},
         {"bolt, no motion", at(512, 0, px(1), kRight), false, 5, stays},
-        {"strike: jumps 50 pixels along its parameter every fourth frame", at(513, 256), false, 31,
+        {"strike: jumps 50 pixels along its parameter every fourth frame", at(513, 256, px(1)), false, 31,
          [](const Effect& before, const Effect& after, const std::vector<const Effect*>&) {
              EXPECT_EQ(after.x - before.x, (after.frame & 3) == 0 ? px(50) : 0) << "frame " << after.frame;
              EXPECT_EQ(after.y, before.y);
          }},
-        {"spin 768 without owner, no spin", at(768), false, 28, spins(0)},
+        {"spin 768 without owner, no spin", at(768, 0, px(1)), false, 28,
+         [](const Effect& before, const Effect& after, const std::vector<const Effect*>& spawned) {
+             stays(before, after, spawned);
+             spins(0)(before, after, spawned);
+         }},
         {"spin 769", at(769), false, 28, spins(8)},
         {"spin 770", at(770), false, 28, spins(6)},
         {"spin 769 on a living owner: sits on it and does not age", at(769), true, 0,
@@ -137,10 +141,10 @@ TEST_F(World, EffectUpdateRules) {
         {"enemy aura without owner ends at once", at(912, 4), false, 1, nullptr},
         {"enemy aura on its owner", at(912, 4), true, 0, spins(11)},
         {"sparkle moves", at(1280, 0xFF4444, px(1), kRight), false, 32, movesRight},
-        {"sparkle 1281", at(1281), false, 32, stays},
-        {"normal shot trail", at(1282, 4), false, 9, stays},
-        {"wind trail left", at(1283, 4), false, 9, stays},
-        {"wind trail right", at(1284, 4), false, 9, stays},
+        {"sparkle 1281", at(1281), false, 32, nullptr},
+        {"normal shot trail", at(1282, 4), false, 9, nullptr},
+        {"wind trail left", at(1283, 4), false, 9, nullptr},
+        {"wind trail right", at(1284, 4), false, 9, nullptr},
         {"swap ring: opens to frame 14, then closes, turning 30 steps a frame", at(1285, 100), false, 32,
          [this](const Effect& before, const Effect& after, const std::vector<const Effect*>&) {
              const int32_t f = static_cast<int32_t>(before.frame);
@@ -150,9 +154,9 @@ TEST_F(World, EffectUpdateRules) {
              EXPECT_EQ(after.y, player().y + distance * sinTable.cosine(a)) << "frame " << f;
              EXPECT_EQ(after.parameter, before.parameter + 30);
          }},
-        {"blink 1286", at(1286), false, 111, stays},
-        {"gust after-image", at(1792, 128), false, 22, stays},
-        {"score pop rises", at(1536, 905), false, 62,
+        {"blink 1286", at(1286), false, 111, nullptr},
+        {"gust after-image, no motion", at(1792, 128, px(1)), false, 22, stays},
+        {"score pop rises, no other motion", at(1536, 905, px(1), kRight), false, 62,
          [](const Effect& before, const Effect& after, const std::vector<const Effect*>&) {
              EXPECT_EQ(after.y - before.y, -96);
              EXPECT_EQ(after.x, before.x);
@@ -161,7 +165,7 @@ TEST_F(World, EffectUpdateRules) {
         {"life label", at(1538), false, 62, nullptr},
         {"rate label", at(1539), false, 62, nullptr},
         // From x 200, three pixels a frame: past 410 in the 71st update.
-        {"defeated boss flies right and waves until it leaves the field", at(2048, 24), false, 71,
+        {"defeated boss flies right and waves until it leaves the field", at(2048, 24, px(1)), false, 71,
          [](const Effect& before, const Effect& after, const std::vector<const Effect*>&) {
              EXPECT_EQ(after.x - before.x, px(3));
              EXPECT_EQ(after.y - before.y, sinTable.sine((4 * static_cast<int32_t>(before.frame)) & 1023) * 3)
