@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,34 @@ TEST(ServiceOrder, BothFontsReleaseTheirTexturesBeforeTheDeviceCloses) {
         const auto& gpu = static_cast<host::HeadlessGpu&>(host::gpu());
         EXPECT_FALSE(gpu.opened) << damagedFont;
         EXPECT_EQ(gpu.texturesAliveAtClose, 0) << (damagedFont ? "the glyph text's" : "the fonts'");
+    }
+}
+
+TEST(ServiceOrder, AFailedStartUpHasMadeOnlyTheServicesBeforeTheOneThatFailed) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* lastLine;
+        bool windowMade, recordsLoaded;
+    };
+    const Case cases[] = {
+        {"window", [] { dynamic_cast<host::HeadlessWindow&>(host::window()).failCreate = true; },
+         "error@Window  ウィンドウ生成失敗・・・なんでやねん(;´д`)", false, false},
+        {"graphics device", [] { static_cast<host::HeadlessGpu&>(host::gpu()).failProbe = true; },
+         "DirectXのバージョンを確認してください", true, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::current_path(testsupport::freshDir("failed-start-up"));
+        host::install(host::Mode::Headless);
+        c.fail();
+        EXPECT_EQ(runApplication(AppArguments{}), 0) << c.name;
+        const std::vector<std::string> lines = logLines();
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.back(), c.lastLine) << c.name;
+        // The window keeps what it was made with; the record database makes ./record as it loads.
+        EXPECT_EQ(!dynamic_cast<host::HeadlessWindow&>(host::window()).desc.titleUtf8.empty(), c.windowMade) << c.name;
+        EXPECT_EQ(std::filesystem::is_directory("record"), c.recordsLoaded) << c.name;
+        std::filesystem::current_path(testsupport::runDir());
     }
 }
 
