@@ -108,6 +108,8 @@ TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
     // The version line in grey at the bottom left.
     EXPECT_GT(picture.share(10, 460, 80, 478, marked), 0.05);
     EXPECT_LT(picture.share(10, 460, 80, 478, coloured), 0.01);
+    // The frame rate in dark grey at the lower right, on the picture's lamplit corner.
+    EXPECT_GT(picture.textContrast(568, 456, 640, 480, 0.1), 3.0) << "FPS 60";
 }
 
 TEST(TitleScreenshot, TheStageListReadsOverThePicture) {

@@ -213,6 +213,14 @@ void paintInfoSheet(cairo_t* cr) {
     label(cr, "TIME", 44, 28, 13, 0xFFE8A0, 0x201030, 3);
     label(cr, "LIFE", 44, 412, 12, 0xFFB0C0, 0x201030, 3);
     label(cr, "BOMB", 44, 446, 12, 0xB0E0FF, 0x201030, 3);
+    // A pale plate in the lower right corner for the frame rate, printed there in dark grey (screen
+    // 568 to 640 x 456 to 480), below the row of bomb icons.
+    cairo_rectangle(cr, 178, 460, 70, 19);
+    colour(cr, 0xF4ECD8);
+    cairo_fill_preserve(cr);
+    colour(cr, frameGold);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     cairo_restore(cr);
 
     // Gauge picture (texels 250-446 x 0-166, shown at screen 429-626 x 230-396): the icon groove,

@@ -291,6 +291,10 @@ void paintPicture(cairo_t* cr) {
     fallingStar(cr, 330, 40, 110, 4);
     town(cr);
     mist(cr);
+    // Lamplight in the lower right corner, where the frame rate is printed in dark grey
+    // (screen 568 to 640 x 456 to 480, here 435 to 512 x 486 to 512).
+    glow(cr, 500, 512, 64, 0xfff4e0, 0.95, 0.5);
+    glow(cr, 456, 516, 40, 0xfff4e0, 0.9, 0.5);
     cairo_save(cr);
     cairo_translate(cr, 330, 270);
     cairo_scale(cr, 1.1, 1.1);
