@@ -18,6 +18,7 @@
 #include "screens/PlaySettings.h"
 #include "support/Png.h"
 #include "support/RealHost.h"
+#include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -87,5 +88,41 @@ TEST(EndingScreenshot, TheWitchAndTheTowerOverTheDawnTown) {
     EXPECT_GT(picture.share(60, 392, 340, 412, white), 0.01);
     EXPECT_GT(picture.share(60, 392, 340, 412, dark), 0.02);
     EXPECT_LT(picture.share(420, 392, 500, 412, white), 0.002);
+}
+
+TEST(EndingScreenshot, TheFirstLineReadsUnderTheDawnCover) {
+    std::string why;
+    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
+    host::window().destroy(); // the services make their own window
+    const fs::path dir = testsupport::freshDir("ending-cover-shot");
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    testsupport::linkGameData({"img", "snd", "bgm", "dat"});
+    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
+    createServices(AppArguments{});
+    PlaySettings::reset();
+
+    testsupport::ScreenPicture picture;
+    {
+        EndingScene scene;
+        CDG& dg = *singleton<CDG>::get();
+        // Past the fade-in, the first line shows under the opaque cover.
+        for (int frame = 0; frame < 100; ++frame) {
+            scene.update();
+            if (dg.beginScene()) scene.draw();
+            dg.endScene();
+        }
+        EXPECT_EQ(scene.coverAlpha, 1.0f);
+        host::gpu().readFrame(picture.rgba);
+    }
+    deleteServices();
+    testsupport::restoreHeadlessHost();
+    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
+    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    EXPECT_TRUE(testsupport::writePng((out / "ending-cover.png").string(), 640, 480, picture.rgba));
+
+    // White letters at glyph scale 1.2 from (60, 390), against the cover behind the text band.
+    EXPECT_GT(picture.textContrast(60, 392, 400, 414, 0.08), 4.5);
 }
 } // namespace

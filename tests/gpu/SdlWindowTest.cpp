@@ -1,8 +1,11 @@
 // The real window on SDL's video (the offscreen driver when there is no display).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "host/Window.h"
 #include "host/sdl/SdlWindow.h"
@@ -47,4 +50,41 @@ TEST(SdlWindow, CentredAndTurnsQuitSignalsIntoClose) {
     window.destroy();
     EXPECT_FALSE(window.exists());
     EXPECT_EQ(window.nativeHandle(), nullptr);
+}
+
+TEST(SdlWindow, WithoutADisplayMakesNoWindowUnlessADriverIsNamed) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+    for (Saved& s : saved) {
+        if (const char* v = std::getenv(s.name)) s = {s.name, v, true};
+        unsetenv(s.name);
+    }
+    host::SdlWindow window;
+    testing::internal::CaptureStderr();
+    const bool made = window.create(host::WindowDesc{"quillstar", 640, 480, false});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    for (const Saved& s : saved)
+        if (s.set) setenv(s.name, s.value.c_str(), 1);
+    if (made) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        ASSERT_NE(driver, "offscreen") << "a window nobody can see";
+        ASSERT_NE(driver, "dummy") << "a window nobody can see";
+        GTEST_SKIP() << "this machine has a display SDL reaches without DISPLAY or WAYLAND_DISPLAY: " << driver;
+    }
+    EXPECT_FALSE(window.exists());
+    EXPECT_EQ(window.nativeHandle(), nullptr);
+    EXPECT_NE(errors.find("no display found"), std::string::npos) << errors;
+
+    // Asked for by name, the offscreen driver still serves (as the tests and benchmarks use it).
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool named = window.create(host::WindowDesc{"quillstar", 640, 480, false});
+    for (const Saved& s : saved)
+        if (s.name == std::string("SDL_VIDEODRIVER")) s.set ? setenv(s.name, s.value.c_str(), 1) : unsetenv(s.name);
+    if (!named) GTEST_SKIP() << "no SDL offscreen video";
+    testsupport::pinGraphicsLibraries();
+    EXPECT_TRUE(window.exists());
+    window.destroy();
 }

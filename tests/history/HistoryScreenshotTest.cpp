@@ -84,18 +84,29 @@ TEST(HistoryScreenshot, RankingAndTitlesPages) {
 
     auto ink = [](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) < 110; }; };
     auto pale = [](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 170; }; };
-    auto white = [](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 240; }; };
-    // The page is pale under dark text: "History", the heading and the rows.
-    EXPECT_GT(list.share(20, 160, 620, 400, pale(list)), 0.8);
+    // The page is pale under its dark heading and upper rows, and deepens below, where white help lines
+    // share the picture with the lower rows.
+    EXPECT_GT(list.share(20, 160, 620, 280, pale(list)), 0.8);
+    // The last two rows lie where the other pages put white glyph lines (y 380 to 420): the picture
+    // there is a middle tone that serves both.
+    for (int row = 0; row < 10; ++row)
+        EXPECT_GT(list.textContrast(23, 120 + 30 * row, 620, 140 + 30 * row, 0.08), row < 8 ? 3.0 : 2.3)
+            << "row " << row + 1;
+    // The cursor bar on the first row (additive white) stands out from the row below it.
+    EXPECT_GE(list.medianBrightness(20, 120, 620, 140) - list.medianBrightness(20, 150, 620, 170), 20);
     EXPECT_GT(list.share(240, 30, 420, 70, ink(list)), 0.05);
     EXPECT_GT(list.share(32, 90, 600, 110, ink(list)), 0.03);
     EXPECT_GT(list.share(23, 120, 600, 140, ink(list)), 0.03);
-    // The help lines: white letters with a black outline.
-    EXPECT_GT(list.share(128, 420, 512, 468, white(list)), 0.01);
+    // The help lines, white letters with a black outline, stand out from the picture behind them.
+    for (int y : {420, 436, 452}) EXPECT_GT(list.textContrast(160, y, 480, y + 16, 0.08), 4.5) << "help line at " << y;
 
     // Title marks stand in the glyph columns; the won whole-game names are drawn on their line.
     EXPECT_GT(titles.share(162, 140, 182, 160, ink(titles)), 0.02) << "the first mark of stage 1";
-    EXPECT_GT(titles.share(150, 342, 490, 358, white(titles)), 0.01);
-    EXPECT_GT(titles.share(20, 380, 620, 420, white(titles)), 0.01) << "both description lines";
+    // White glyph lines where the other pages put dark rows: the picture there is a middle tone that
+    // serves both.
+    EXPECT_GT(titles.textContrast(150, 342, 490, 358, 0.08), 2.2) << "the whole-game titles";
+    EXPECT_GT(titles.textContrast(100, 380, 540, 396, 0.08), 2.2) << "the upper description line";
+    EXPECT_GT(titles.textContrast(100, 404, 540, 420, 0.08), 2.2) << "the lower description line";
+    for (int y : {436, 452}) EXPECT_GT(titles.textContrast(180, y, 460, y + 16, 0.08), 4.5) << "help line at " << y;
 }
 } // namespace

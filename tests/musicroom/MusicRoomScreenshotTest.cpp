@@ -13,7 +13,9 @@
 #include "host/Host.h"
 #include "host/Window.h"
 #include "platform/DG.h"
+#include "scene/SceneManager.h"
 #include "screens/MusicRoomScene.h"
+#include "screens/SceneId.h"
 #include "support/Png.h"
 #include "support/Screen.h"
 #include "support/RealHost.h"
@@ -36,12 +38,14 @@ TEST(MusicRoomScreenshot, TheList) {
 
     Picture picture;
     {
-        CDG& dg = *singleton<CDG>::get();
-        dg.clearColour = 0xFFFFFFFF; // as the title leaves it
-        MusicRoomScene scene;
-        scene.trackCursor = 3;
-        if (dg.beginScene()) scene.draw();
-        dg.endScene();
+        singleton<CDG>::get()->clearColour = 0xFFFFFFFF; // as the title leaves it
+        // Drawn by the scene manager, as every frame is, so the frame rate is printed over it.
+        SceneManager manager;
+        manager.poll();
+        manager.changeScene(SceneMusicRoom);
+        manager.applyRequest();
+        dynamic_cast<MusicRoomScene&>(*manager.getSceneStack().back().scene.raw()).trackCursor = 3;
+        manager.render(60);
         host::gpu().readFrame(picture.rgba);
     }
     deleteServices();
@@ -68,5 +72,7 @@ TEST(MusicRoomScreenshot, TheList) {
     EXPECT_GT(picture.share(160, 90, 300, 400, letter), 0.02);
     EXPECT_GT(picture.share(160, 159, 230, 179, letter), 0.05) << "the title under the cursor bar";
     EXPECT_GT(picture.share(178, 426, 480, 470, letter), 0.02);
+    // The frame rate in dark grey at the lower right, on the backdrop's pale corner.
+    EXPECT_GT(picture.textContrast(568, 456, 640, 480, 0.1), 3.0) << "FPS 60";
 }
 } // namespace

@@ -56,12 +56,14 @@ TEST(OptionScreenshot, TheMenu) {
 
     auto pale = [&](int x, int y) { return picture.brightness(x, y) > 170; };
     auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };
-    EXPECT_GT(picture.share(20, 340, 620, 390, pale), 0.9);
+    EXPECT_GT(picture.share(20, 100, 360, 135, pale), 0.9);
     // "Option", the highlighted "Life" and the key names are dark.
     EXPECT_GT(picture.share(256, 30, 400, 70, ink), 0.05);
     EXPECT_GT(picture.share(50, 140, 100, 160, ink), 0.05);
     EXPECT_GT(picture.share(500, 140, 600, 350, ink), 0.01);
-    // The help lines are white letters with a black outline.
-    EXPECT_GT(picture.share(150, 400, 490, 416, [&](int x, int y) { return picture.brightness(x, y) > 240; }), 0.01);
+    // The help lines, white letters with a black outline, stand out from the picture behind them.
+    // The upper line lies where the result's last row of keys does: a middle tone serves both.
+    EXPECT_GT(picture.textContrast(220, 400, 420, 416, 0.08), 2.3) << "the upper help line";
+    EXPECT_GT(picture.textContrast(220, 419, 420, 435, 0.08), 4.5) << "the lower help line";
 }
 } // namespace

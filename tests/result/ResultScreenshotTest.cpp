@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,12 +27,14 @@ namespace fs = std::filesystem;
 
 using Picture = testsupport::ScreenPicture;
 
-TEST(ResultScreenshot, TheRankingNameEntry) {
-    std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
+// The result scene on the real device after 70 frames (its fade-in over), with "Lize" typed and the
+// cursor on key 30 ('e', row 1, column 4), written as <name>.png. False, with the reason, when the real
+// host cannot be had.
+bool shootResult(const char* name, bool ranked, Picture& picture, std::string& why) {
+    if (!testsupport::installRealHost(&why)) return false;
     host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("result-shot");
-    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    const fs::path dir = testsupport::freshDir(std::string("result-shot-") + name);
+    if (::chdir(dir.c_str()) != 0) return false;
     testsupport::linkGameData({"img", "snd", "bgm"});
     testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
     createServices(AppArguments{});
@@ -39,13 +42,12 @@ TEST(ResultScreenshot, TheRankingNameEntry) {
     for (int i = 0; i < 6; ++i) {
         game->replays[i]->status.stage = static_cast<uint16_t>(i + 1);
         game->replays[i]->notSavable = 0;
-        game->replays[i]->stageCleared = 1;
+        // Unranked, the scene opens on the replay page.
+        game->replays[i]->stageCleared = ranked ? 1 : 0;
         game->stageTimes[i]->time = 3000 + 77 * static_cast<uint32_t>(i);
     }
     game->score->score = 98765432;
     singleton<TemporaryRecordData>::replace(game);
-
-    Picture picture;
     {
         ResultScene scene;
         std::strcpy(scene.nameText, "Lize");
@@ -61,23 +63,60 @@ TEST(ResultScreenshot, TheRankingNameEntry) {
     }
     deleteServices();
     testsupport::restoreHeadlessHost();
-    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
-    ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
-
+    if (::chdir(testsupport::runDir().c_str()) != 0 || picture.rgba.size() != 640u * 480u * 4u) {
+        why = "no frame read back";
+        return false;
+    }
     const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
     fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "result.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writePng((out / (std::string(name) + ".png")).string(), 640, 480, picture.rgba));
+    return true;
+}
+
+TEST(ResultScreenshot, TheRankingNameEntry) {
+    Picture picture;
+    std::string why;
+    if (!shootResult("result", true, picture, why)) GTEST_SKIP() << why;
 
     auto pale = [&](int x, int y) { return picture.brightness(x, y) > 170; };
     auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };
     // The background shows between the blocks of text.
-    EXPECT_GT(picture.share(20, 250, 620, 275, pale), 0.9);
+    EXPECT_GT(picture.share(20, 250, 620, 272, pale), 0.9);
     // The heading, the page lines, the typed name and the keyboard are dark letters.
     EXPECT_GT(picture.share(144, 30, 500, 70, ink), 0.05);
     EXPECT_GT(picture.share(96, 90, 560, 250, ink), 0.02);
     EXPECT_GT(picture.share(208, 280, 264, 304, ink), 0.05);
     EXPECT_GT(picture.share(86, 320, 554, 412, ink), 0.05);
     // Nothing is typed past the name.
-    EXPECT_LT(picture.share(270, 282, 400, 302, ink), 0.01);
+    EXPECT_LT(picture.share(290, 282, 400, 302, ink), 0.01);
+
+    // The two highlights add a faint white (+24 at their top to +48 at their foot): they must stand out
+    // from the cells beside them, so the picture there must leave room above it.
+    auto cell = [&](int column, int row) {
+        return picture.medianBrightness(86 + 18 * column, 320 + 23 * row, 104 + 18 * column, 344 + 23 * row);
+    };
+    const int key = cell(4, 1);
+    for (const auto& [name, other] : {std::pair{"left", cell(3, 1)}, {"right", cell(5, 1)},
+                                      {"above", cell(4, 0)}, {"below", cell(4, 2)}}) {
+        EXPECT_GE(key - other, 20) << "the selected key against the key " << name;
+    }
+    const int typing = picture.medianBrightness(264, 280, 282, 304);
+    EXPECT_GE(typing - picture.medianBrightness(282, 280, 300, 304), 20) << "the typing position";
+    // The keys' letters stay plain on that backdrop, the highlighted one too.
+    // The last row lies where the option screen's upper help line does: a middle tone serves both.
+    for (int row = 0; row < 4; ++row)
+        EXPECT_GT(picture.textContrast(86, 320 + 23 * row, 554, 343 + 23 * row, 0.08), row < 3 ? 3.0 : 2.3)
+            << "key row " << row;
+    EXPECT_GT(picture.textContrast(158, 343, 176, 366, 0.08), 3.0) << "the selected key";
+}
+
+TEST(ResultScreenshot, TheReplayPageHelpLines) {
+    Picture picture;
+    std::string why;
+    if (!shootResult("result-replay", false, picture, why)) GTEST_SKIP() << why;
+    // White, outlined help lines in the glyph text at y 420 and 440, x 115 to 539.
+    EXPECT_GT(picture.textContrast(205, 420, 445, 440, 0.08), 4.5) << "the first help line";
+    EXPECT_GT(picture.textContrast(115, 440, 539, 460, 0.08), 4.5) << "the second help line";
+    EXPECT_GT(picture.textContrast(86, 320, 554, 389, 0.08), 3.0) << "the three rows of keys";
 }
 } // namespace

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -19,6 +21,42 @@ struct ScreenPicture {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x, ++all) hits += test(x, y) ? 1 : 0;
         return static_cast<double>(hits) / all;
+    }
+    // Relative luminance of a pixel, 0 (black) to 1 (white).
+    double luminance(int x, int y) const {
+        auto linear = [](uint8_t c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const uint8_t* p = at(x, y);
+        return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+    }
+    // The middle brightness of the rectangle: what most of it shows, the backdrop behind thin letters.
+    int medianBrightness(int x0, int y0, int x1, int y1) const {
+        std::vector<int> all;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) all.push_back(brightness(x, y));
+        std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+        return all[all.size() / 2];
+    }
+    // How plainly text in the rectangle stands out from what lies behind it: the contrast ratio
+    // (1 to 21) between the rectangle's median (the backdrop) and the mean of its share of pixels
+    // farthest from it on either side (the letters, dark or light).
+    double textContrast(int x0, int y0, int x1, int y1, double letterShare = 0.05) const {
+        std::vector<double> all;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) all.push_back(luminance(x, y));
+        std::sort(all.begin(), all.end());
+        const double backdrop = all[all.size() / 2];
+        const size_t n = std::max<size_t>(1, static_cast<size_t>(all.size() * letterShare));
+        double dark = 0, light = 0;
+        for (size_t i = 0; i < n; ++i) {
+            dark += all[i];
+            light += all[all.size() - 1 - i];
+        }
+        dark /= n;
+        light /= n;
+        return std::max((backdrop + 0.05) / (dark + 0.05), (light + 0.05) / (backdrop + 0.05));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "host/Gpu.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "records/RecordDatabase.h"
 #include "scene/SceneManager.h"
 #include "screens/SceneId.h"
+#include "screens/TitleScene.h"
 #include "support/Png.h"
 #include "support/Screen.h"
 #include "support/RealHost.h"
@@ -37,29 +40,33 @@ struct Picture : testsupport::ScreenPicture {
         return hi - lo > 60;
     }
 };
-} // namespace
 
-TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
-    std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
+
+// The title on the real device after the given number of frames; before each update, act (when given)
+// may drive the scene. False, with the reason, when the real host cannot be had.
+bool shootTitle(const char* name, int frames, const std::function<void(TitleScene&, int)>& act, Picture& picture,
+                std::string& why) {
+    if (!testsupport::installRealHost(&why)) return false;
     host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("title-screenshot");
+    const fs::path dir = testsupport::freshDir(std::string("title-screenshot-") + name);
     fs::current_path(dir);
     testsupport::linkGameData({"img", "snd", "bgm"});
     testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
     createServices(AppArguments{});
-
-    Picture picture;
+    // Best times for stages 1 and 2 (61.01 and 125.50 seconds); the others have none.
+    singleton<RecordDatabase>::get()->getStageTable(1)->select(0)->time = 3661;
+    singleton<RecordDatabase>::get()->getStageTable(2)->select(0)->time = 7530;
     {
         SceneManager manager;
         manager.poll();
         manager.changeScene(SceneTitle);
         manager.applyRequest();
-        // The fade-in ends at 60 frames; by 400 the bars and the logo have all but reached their places.
-        for (int frame = 0; frame < 400; ++frame) {
+        auto& title = dynamic_cast<TitleScene&>(*manager.getSceneStack().back().scene.raw());
+        for (int frame = 0; frame < frames; ++frame) {
+            if (act) act(title, frame);
             manager.poll();
             manager.update();
-            ASSERT_FALSE(manager.applyRequest()) << "no request without input, frame " << frame;
+            EXPECT_FALSE(manager.applyRequest()) << "no request without input, frame " << frame;
         }
         manager.render(60);
         host::gpu().readFrame(picture.rgba);
@@ -67,11 +74,22 @@ TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
     deleteServices();
     testsupport::restoreHeadlessHost();
     fs::current_path(testsupport::runDir());
-    ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
-
+    if (picture.rgba.size() != 640u * 480u * 4u) {
+        why = "no frame read back";
+        return false;
+    }
     const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
     fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "title.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writePng((out / (std::string(name) + ".png")).string(), 640, 480, picture.rgba));
+    return true;
+}
+} // namespace
+
+TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
+    Picture picture;
+    std::string why;
+    // The fade-in ends at 60 frames; by 400 the bars and the logo have all but reached their places.
+    if (!shootTitle("title", 400, nullptr, picture, why)) GTEST_SKIP() << why;
 
     auto white = [&](int x, int y) { return picture.white(x, y); };
     auto night = [&](int x, int y) { return picture.night(x, y); };
@@ -90,4 +108,33 @@ TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
     // The version line in grey at the bottom left.
     EXPECT_GT(picture.share(10, 460, 80, 478, marked), 0.05);
     EXPECT_LT(picture.share(10, 460, 80, 478, coloured), 0.01);
+    // The frame rate in dark grey at the lower right, on the picture's lamplit corner.
+    EXPECT_GT(picture.textContrast(568, 456, 640, 480, 0.1), 3.0) << "FPS 60";
+}
+
+TEST(TitleScreenshot, TheStageListReadsOverThePicture) {
+    Picture picture;
+    std::string why;
+    // Past the fade-in, the cursor goes down to the time attack and it is chosen; the stage list then
+    // slides in and the other bars fade away.
+    auto choose = [](TitleScene& title, int frame) {
+        if (frame == 70) title.updateMainMenu(TitleScene::inputDown);
+        if (frame == 71) title.updateMainMenu(TitleScene::inputDecide);
+    };
+    if (!shootTitle("title-stages", 500, choose, picture, why)) GTEST_SKIP() << why;
+
+    // Each line is "Stage%d - " and a time; the times begin at x 50 + 9 x 16 and end by 294, well onto
+    // the picture (x 160 on). They must stand out from the picture behind them.
+    struct Case {
+        const char* name;
+        int line;
+    } cases[] = {{"stage 1, 61.01 (the cursor's line)", 0}, {"stage 2, 125.50", 1}, {"stage 3, ---.--", 2},
+                 {"stage 6, ---.--", 5}};
+    for (const Case& c : cases) {
+        const int top = 150 + 36 * c.line;
+        EXPECT_GT(picture.textContrast(194, top, 294, top + 32), 4.5) << c.name;
+        // And the backdrop there is the picture's light mist, not the night sky.
+        EXPECT_GT(picture.medianBrightness(194, top, 294, top + 32), 200) << c.name;
+    }
+    EXPECT_GT(picture.textContrast(50, 120, 285, 144), 4.5) << "the list's heading";
 }

@@ -323,6 +323,35 @@ void paintDawn(cairo_t* cr) {
         colour(cr, 0xffffff, 0.25);
         cairo_fill(cr);
     }
+    // The town's rooftops against the dawn, dusky rose: the story's first line is written over them,
+    // white in the text band (screen y 370 to 430).
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 480);
+    cairo_line_to(cr, 0, 362);
+    const double roofs[][3] = {{0, 46, 362},   {46, 40, 350},  {86, 34, 366},  {120, 52, 354}, {172, 36, 344},
+                               {208, 44, 360}, {252, 30, 348}, {282, 56, 364}, {338, 40, 352}, {378, 36, 368},
+                               {414, 50, 346}, {464, 42, 358}, {506, 46, 350}, {552, 44, 362}, {596, 44, 352}};
+    for (const auto& r : roofs) {
+        cairo_line_to(cr, r[0], r[2]);
+        cairo_line_to(cr, r[0] + r[1] / 2, r[2] - 16);
+        cairo_line_to(cr, r[0] + r[1], r[2]);
+    }
+    cairo_line_to(cr, 640, 356);
+    cairo_line_to(cr, 640, 480);
+    cairo_close_path(cr);
+    cairo_pattern_t* town = cairo_pattern_create_linear(0, 330, 0, 480);
+    stop(town, 0, 0x9a6478);
+    stop(town, 1, 0x6a4058);
+    cairo_set_source(cr, town);
+    cairo_fill(cr);
+    cairo_pattern_destroy(town);
+    // A few windows already lit.
+    for (int i = 0; i < 18; ++i) {
+        const double x = 18 + i * 35 + (i % 3) * 6, y = 440 + (i % 4) * 8;
+        colour(cr, 0xffe0a0, 0.75);
+        cairo_rectangle(cr, x, y, 5, 6);
+        cairo_fill(cr);
+    }
 }
 
 // The last cover: the night of falling stars the story ends under.

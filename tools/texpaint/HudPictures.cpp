@@ -213,6 +213,14 @@ void paintInfoSheet(cairo_t* cr) {
     label(cr, "TIME", 44, 28, 13, 0xFFE8A0, 0x201030, 3);
     label(cr, "LIFE", 44, 412, 12, 0xFFB0C0, 0x201030, 3);
     label(cr, "BOMB", 44, 446, 12, 0xB0E0FF, 0x201030, 3);
+    // A pale plate in the lower right corner for the frame rate, printed there in dark grey (screen
+    // 568 to 640 x 456 to 480), below the row of bomb icons.
+    cairo_rectangle(cr, 178, 460, 70, 19);
+    colour(cr, 0xF4ECD8);
+    cairo_fill_preserve(cr);
+    colour(cr, frameGold);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     cairo_restore(cr);
 
     // Gauge picture (texels 250-446 x 0-166, shown at screen 429-626 x 230-396): the icon groove,
@@ -367,6 +375,27 @@ void paintResultSheet(cairo_t* cr) {
         star(cr, 50, 30 + i * 50, 10, 0xD8B070, 0.5, i * 0.3);
         star(cr, 462, 55 + i * 50, 10, 0xD8B070, 0.5, i * 0.5);
     }
+    // A dusky inlay where the names of the titles won are written in white outlined glyph text
+    // (screen x 120 to 232 from y 190 down); the marks left of it and the points right of it stay on
+    // the parchment, and the bonus labels that reach into it still read on its middle tone. Texels
+    // are x 100 + 0.8 (screen x - 20), y 1.0667 screen y.
+    cairo_new_path(cr);
+    const double left = 177, right = 280, top = 197, bottom = 498, r = 8;
+    cairo_arc(cr, left + r, top + r, r, pi, 1.5 * pi);
+    cairo_arc(cr, right - r, top + r, r, 1.5 * pi, 2 * pi);
+    cairo_arc(cr, right - r, bottom - r, r, 0, 0.5 * pi);
+    cairo_arc(cr, left + r, bottom - r, r, 0.5 * pi, pi);
+    cairo_close_path(cr);
+    cairo_pattern_t* inlay = cairo_pattern_create_linear(left, 0, right, 0);
+    stop(inlay, 0, 0x625878);
+    stop(inlay, 0.5, 0x584E70);
+    stop(inlay, 1, 0x625878);
+    cairo_set_source(cr, inlay);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(inlay);
+    colour(cr, 0xB08040, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 QS_PICTURE("sch0", 512, 512, paintResultSheet);
 

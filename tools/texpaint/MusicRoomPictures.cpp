@@ -2,6 +2,7 @@
 // texture added to black: an evening sky with a staff of music drifting across and notes. The list's
 // white titles and the help lines stand on a dusky panel; the top stays pale for the dark heading.
 #include <cmath>
+#include <utility>
 
 #include "Kit.h"
 #include "Picture.h"
@@ -71,6 +72,11 @@ void paintMusicRoom(cairo_t* cr) {
     cairo_rectangle(cr, 0, 440, 512, 72);
     cairo_fill(cr);
     cairo_pattern_destroy(foot);
+
+    // A pale cloud in the lower right corner, clear of the help lines, for the dark frame-rate text
+    // (screen 568 to 640 x 456 to 480).
+    for (const auto& c : {std::pair{500.0, 500.0}, std::pair{462.0, 512.0}, std::pair{520.0, 470.0}})
+        glow(cr, c.first, c.second, 58, 0xf0e8ff, 0.95, 0.55);
 }
 } // namespace
 

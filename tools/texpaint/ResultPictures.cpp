@@ -1,5 +1,10 @@
-// t04: the pale night-sky paper behind the result, option and records screens. Their texts are dark,
-// so the middle stays light; the sky darkens only at the edges. Painted in screen units (640 x 480).
+// t04: the night-sky paper behind the result, option and records screens, painted in screen units
+// (640 x 480). Three bands, for what those screens draw on them: a light lavender for the dark headings,
+// lines and list rows, never so pale that the additive white highlights of the rows and keys (+24 to
+// +48) are lost in it; from y 290 a deepening tone where the lower rows and keys share the picture with
+// white outlined lines, dark enough for these and still light enough for dark letters; and a dusky
+// cloud bank at the foot for the white help lines (x 96 to 540), which leaves light corners for the
+// frame-rate text.
 #include <cmath>
 
 #include "Kit.h"
@@ -25,14 +30,69 @@ void cloud(cairo_t* cr, double x, double y, double w, double alpha) {
     }
 }
 
+// The dusky cloud bank behind the help lines: a band with soft, billowing edges. Its humps stay below
+// y 411, where the last list row and the last row of keys end.
+void duskBank(cairo_t* cr) {
+    const double left = 76, right = 564, top = 418, bottom = 476;
+    auto bankPath = [&](double grow) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, left - grow, bottom + grow);
+        cairo_line_to(cr, left - grow, top + 14);
+        const int humps = 8;
+        for (int i = 0; i < humps; ++i) {
+            const double x0 = left + (right - left) * i / humps, x1 = left + (right - left) * (i + 1) / humps;
+            const double lift = (i % 2 ? 3 : 6) + grow;
+            cairo_curve_to(cr, x0, top - lift, x1, top - lift, x1, top + 3 - grow);
+        }
+        cairo_line_to(cr, right + grow, top + 14);
+        cairo_line_to(cr, right + grow, bottom + grow);
+        cairo_close_path(cr);
+    };
+    // A soft halo first, then the body.
+    for (int i = 2; i >= 1; --i) {
+        bankPath(i * 1.5);
+        colour(cr, 0x3A2A60, 0.12);
+        cairo_fill(cr);
+    }
+    bankPath(0);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, top - 10, 0, bottom);
+    stop(body, 0, 0x34265E);
+    stop(body, 0.5, 0x271C4A);
+    stop(body, 1, 0x1E1640);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    colour(cr, 0xE8DCFF, 0.35);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // A few faint stars in it.
+    uint32_t seed = 0x9E3779B9u;
+    for (int i = 0; i < 14; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = left + 10 + (seed >> 8) % static_cast<uint32_t>(right - left - 20);
+        seed = seed * 1103515245u + 12345u;
+        const double y = top + 6 + (seed >> 8) % 52;
+        sparkle(cr, x, y, 1.2 + (seed >> 12) % 2, 0.35);
+    }
+}
+
 void paintBackground(cairo_t* cr) {
     cairo_scale(cr, 1024.0 / 640.0, 512.0 / 480.0);
 
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
+    // By screen row: pale to y 240, then deepening so that at y 400 dark letters (the last rows of
+    // keys and of the lists) and white outlined ones (the upper help line of the option screen, the
+    // descriptions of the titles page) read about equally well.
     stop(sky, 0.0, 0xC9B6E8);
-    stop(sky, 0.35, 0xF4E6F4);
-    stop(sky, 0.7, 0xFCEFF2);
-    stop(sky, 1.0, 0xF1CFE0);
+    stop(sky, 70 / 480.0, 0xE6DAF2);
+    stop(sky, 110 / 480.0, 0xCCBEE2);
+    stop(sky, 250 / 480.0, 0xC8BAE0);
+    stop(sky, 290 / 480.0, 0xB4A6D4);
+    stop(sky, 320 / 480.0, 0x9E8EC0);
+    stop(sky, 350 / 480.0, 0x8676AC);
+    stop(sky, 380 / 480.0, 0x74669C);
+    stop(sky, 404 / 480.0, 0x685A90);
+    stop(sky, 1.0, 0x584A7E);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
@@ -59,18 +119,10 @@ void paintBackground(cairo_t* cr) {
         sparkle(cr, x, y, r, 0.85 - 0.6 * y / 480.0);
     }
 
-    // Clouds along the foot and a soft veil across the middle, where the keyboard and lines sit.
-    cloud(cr, -40, 470, 260, 0.75);
-    cloud(cr, 240, 485, 240, 0.7);
-    cloud(cr, 470, 465, 230, 0.75);
-    cairo_pattern_t* veil = cairo_pattern_create_linear(0, 80, 0, 400);
-    stop(veil, 0, 0xFFFFFF, 0);
-    stop(veil, 0.5, 0xFFFFFF, 0.35);
-    stop(veil, 1, 0xFFFFFF, 0);
-    cairo_set_source(cr, veil);
-    cairo_rectangle(cr, 0, 80, 640, 320);
-    cairo_fill(cr);
-    cairo_pattern_destroy(veil);
+    // Light clouds in the corners of the foot, under the frame-rate text.
+    cloud(cr, -60, 478, 160, 0.7);
+    cloud(cr, 540, 478, 160, 0.7);
+    duskBank(cr);
 
     // A broom's trail of light across the top, under the heading.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

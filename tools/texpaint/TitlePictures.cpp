@@ -262,15 +262,39 @@ void rider(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-// t01, 512 x 512: a starry dusk over the town, falling stars and the witch racing across.
+// Moonlit mist over the left of the picture, white where it meets the white strip. The menu bars and
+// the time attack's stage list (dark letters, reaching x 294 on the screen, 143 here) lie on it.
+void mist(cairo_t* cr) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 512, 0);
+    stop(p, 0.0, 0xffffff);
+    stop(p, 165.0 / 512, 0xfdfbff);
+    stop(p, 200.0 / 512, 0xf4f0fc, 0.75);
+    stop(p, 250.0 / 512, 0xe8e0f8, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    // Puffs along its edge, so it reads as cloud and not as a panel.
+    Scatter s{4242u};
+    for (int i = 0; i < 11; ++i) {
+        const double y = i * 50 + s.next() * 20, r = 34 + s.next() * 22;
+        glow(cr, 178 + s.next() * 26, y, r, 0xf8f4ff, 0.7, 0.35);
+    }
+}
+
+// t01, 512 x 512: a starry dusk over the town, falling stars and the witch racing across out of the mist.
 void paintPicture(cairo_t* cr) {
     sky(cr);
     moon(cr, 420, 92, 38);
-    fallingStar(cr, 230, 120, 150, 6);
+    fallingStar(cr, 250, 120, 150, 6);
     fallingStar(cr, 470, 230, 120, 5);
-    fallingStar(cr, 150, 300, 90, 4);
+    fallingStar(cr, 300, 395, 90, 4);
     fallingStar(cr, 330, 40, 110, 4);
     town(cr);
+    mist(cr);
+    // Lamplight in the lower right corner, where the frame rate is printed in dark grey
+    // (screen 568 to 640 x 456 to 480, here 435 to 512 x 486 to 512).
+    glow(cr, 500, 512, 64, 0xfff4e0, 0.95, 0.5);
+    glow(cr, 456, 516, 40, 0xfff4e0, 0.9, 0.5);
     cairo_save(cr);
     cairo_translate(cr, 330, 270);
     cairo_scale(cr, 1.1, 1.1);

@@ -2,8 +2,17 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
+
+namespace {
+// Drivers that draw nowhere: SDL falls back to them when it finds no display, and a game in them runs
+// unseen until it is killed. They serve only when asked for by name (tests, benchmarks).
+bool drawsNowhere(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+} // namespace
 
 SdlWindow::~SdlWindow() { destroy(); }
 
@@ -11,6 +20,12 @@ bool SdlWindow::initVideo() {
     if (videoUp) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!asked || !*asked) && drawsNowhere(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "SDL video: no display found (neither DISPLAY nor WAYLAND_DISPLAY leads to one)\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     videoUp = true;
