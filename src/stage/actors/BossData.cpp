@@ -64,19 +64,28 @@ void BossData::action(Boss& b) {
         ++m.pc;
         EnemySpawn s;
         uint32_t idPos = pos;
+        bool hasId = false;
         for (;;) {
             const uint32_t w = m.next(kTagBoss).op;
             if (w == op::EndList) break;
             if (w != op::ParamId) script::fail(kTagBoss, m.pc - 1, w);
             idPos = m.pc;
             s.type = static_cast<uint16_t>(m.literal(kTagBoss) & 0xffff);
+            hasId = true;
         }
+        // A phase naming no linked script has no body to spawn.
+        if (!hasId) script::fail(kTagBoss, pos, code);
         if (s.type >= enemies->size()) script::fail(kTagBoss, idPos, s.type);
         s.x = b.x;
         s.y = b.y;
         s.boss = &b;
-        // The body's init makes itself this boss's body; a full pool skips the phase.
+        // The body's init makes itself this boss's body.
         world::addEnemy(s);
+        if (!b.body) {
+            // A full pool: the phase waits on its statement and is tried again next frame.
+            b.pc = static_cast<uint16_t>(pos);
+            return;
+        }
         barGrowth = 0.0f;
     }
     b.pc = static_cast<uint16_t>(m.pc);

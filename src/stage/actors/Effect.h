@@ -68,7 +68,7 @@ constexpr uint16_t kGustFade = 1792;
 constexpr uint16_t kBossDefeat = 2048;
 } // namespace effectid
 
-// Whether some kind can update and draw this id; ids from scripts are checked with it, since a kind
+// Whether some kind can update and draw this id; the stage refuses to add any other, since a kind
 // that cannot would fail only at draw time.
 bool effectIdDrawable(uint16_t id);
 
