@@ -10,6 +10,7 @@
 #include "stage/script/Opcodes.h"
 #include "stage/script/ScriptCore.h"
 #include "stage/sheets/SheetSizes.h"
+#include "stage/sheets/Sheets.h"
 
 namespace {
 const char* const kTagAction = "boss::action ";
@@ -24,6 +25,8 @@ BossData::BossData(uint16_t number, EnemyTable& enemies, ScriptNumberMap& enemyM
     if (!script::readProgram(name, program)) script::failText(std::string("error@LoadBoss  ボスデータファイルが無い ") + name);
     script::linkProgram(program, op::Enemy, false, kTagBoss,
                         [&enemies, &enemyMap](uint16_t n) { return LoadEnemy(enemies, enemyMap, n); });
+    // The sheet is read with the script, at the stage's build, not at the boss's first drawing.
+    texture = std::make_shared<BossTexture>(group());
 }
 
 uint16_t LoadBoss(BossTable& table, ScriptNumberMap& map, uint16_t number, EnemyTable& enemies, ScriptNumberMap& enemyMap) {

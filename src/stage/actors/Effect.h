@@ -96,7 +96,9 @@ public:
     bool accepts(uint16_t id) const { return holds(id) && effectIdDrawable(id); }
     virtual uint32_t getSrcBlend() const { return kSrcBlendAlpha; }
     virtual uint32_t getDestBlend() const { return kDestBlendInvAlpha; }
-    // Binds the kind's texture (loaded on first use by the drawing code).
+    // Reads the kind's texture; done for every kind when the kinds are built.
+    void loadTexture();
+    // Binds the kind's texture (none when it was never loaded).
     virtual void bindTexture();
 
     const char* textureFile;
