@@ -15,11 +15,14 @@ public:
         instance = nullptr;
         delete p;
     }
-    static void set(T* p) { instance = p; }
+    static void set(T* p) {
+        keepHolder();
+        instance = p;
+    }
     // Release any old instance, then store the new one: the start-up rule of main.
     static void replace(T* p) {
         release();
-        instance = p;
+        set(p);
     }
 
 private:
@@ -27,8 +30,9 @@ private:
     struct Holder {
         ~Holder() { singleton<T>::release(); }
     };
+    // Naming the holder where an instance is stored makes it exist, and so be destroyed at exit,
+    // for every class that ever has an instance.
+    static void keepHolder() { static_cast<void>(&holder); }
     static inline T* instance = nullptr;
     static inline Holder holder{};
-    // Odr-use the holder so it is constructed (and so registered for exit) with the template.
-    static constexpr Holder* holderUse = &holder;
 };
