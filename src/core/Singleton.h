@@ -15,24 +15,16 @@ public:
         instance = nullptr;
         delete p;
     }
-    static void set(T* p) {
-        keepHolder();
-        instance = p;
-    }
+    static void set(T* p) { instance = p; }
     // Release any old instance, then store the new one: the start-up rule of main.
     static void replace(T* p) {
         release();
-        set(p);
+        instance = p;
     }
 
 private:
-    // Deletes an instance still alive at process exit (a start-up that failed before the shutdown).
-    struct Holder {
-        ~Holder() { singleton<T>::release(); }
-    };
-    // Naming the holder where an instance is stored makes it exist, and so be destroyed at exit,
-    // for every class that ever has an instance.
-    static void keepHolder() { static_cast<void>(&holder); }
+    // Whoever stores an instance releases it: main's shutdown, and after a failed start-up the
+    // application itself, while the host the services stand on still exists. Nothing deletes an
+    // instance at process exit, when the host is already gone.
     static inline T* instance = nullptr;
-    static inline Holder holder{};
 };

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/Singleton.h"
 #include "core/SmartPtr.h"
 
@@ -128,18 +125,3 @@ TEST(SmartPtr, ResetLeavesABlockOtherPointersHold) {
     EXPECT_EQ(newDeaths, 2);
 }
 
-namespace {
-struct LeftAtExit {
-    ~LeftAtExit() { std::fputs("deleted at exit\n", stderr); }
-};
-} // namespace
-
-TEST(Singleton, AnInstanceLeftAtExitIsDeletedByItsHolder) {
-    // The start-up that fails before the shutdown: nothing released the instance.
-    EXPECT_EXIT(
-        {
-            singleton<LeftAtExit>::replace(new LeftAtExit);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "deleted at exit");
-}
