@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -25,16 +26,22 @@ bool sameName(const std::string& a, const char* b) {
     return true;
 }
 
-std::vector<std::string> readLines(const char* file, bool* exists) {
-    std::vector<std::string> lines;
+// The file's lines; false when something stands at that name but cannot be read (a missing file
+// reads as empty).
+bool readLines(const char* file, std::vector<std::string>* lines) {
+    lines->clear();
     std::ifstream in(file, std::ios::binary);
-    *exists = static_cast<bool>(in);
+    if (!in) {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(file, error);
+        return status.type() == std::filesystem::file_type::not_found;
+    }
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+        lines->push_back(line);
     }
-    return lines;
+    return !in.bad();
 }
 
 // "[NAME]" gives NAME; any other line gives nothing.
@@ -61,8 +68,8 @@ bool keyLine(const std::string& line, std::string* key, std::string* value) {
 namespace settings {
 
 uint32_t readInt(const char* section, const char* key, uint32_t defaultValue, const char* file) {
-    bool exists = false;
-    std::vector<std::string> lines = readLines(file, &exists);
+    std::vector<std::string> lines;
+    readLines(file, &lines); // what could not be read gives the defaults
     bool inSection = false;
     for (const std::string& line : lines) {
         std::string name, k, v;
@@ -87,8 +94,9 @@ uint32_t readInt(const char* section, const char* key, uint32_t defaultValue, co
 }
 
 bool writeString(const char* section, const char* key, const std::string& value, const char* file) {
-    bool exists = false;
-    std::vector<std::string> lines = readLines(file, &exists);
+    std::vector<std::string> lines;
+    // Rewriting a file we could not read would keep only this key of it.
+    if (!readLines(file, &lines)) return false;
     const std::string entry = std::string(key) + "=" + value;
     bool inSection = false, done = false;
     long sectionEnd = -1; // index after the last key line of the wanted section

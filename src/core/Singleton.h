@@ -23,12 +23,8 @@ public:
     }
 
 private:
-    // Deletes an instance still alive at process exit (a start-up that failed before the shutdown).
-    struct Holder {
-        ~Holder() { singleton<T>::release(); }
-    };
+    // Whoever stores an instance releases it: main's shutdown, and after a failed start-up the
+    // application itself, while the host the services stand on still exists. Nothing deletes an
+    // instance at process exit, when the host is already gone.
     static inline T* instance = nullptr;
-    static inline Holder holder{};
-    // Odr-use the holder so it is constructed (and so registered for exit) with the template.
-    static constexpr Holder* holderUse = &holder;
 };

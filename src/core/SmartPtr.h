@@ -82,8 +82,8 @@ public:
     }
 
     void reset(T* p, bool owns, SmartPtrCounter* deleter) {
-        delete cnt; // only ever applied to a pointer that holds no share
-        cnt = nullptr;
+        // Drops this pointer's share like release: a block other pointers hold stays with them.
+        release();
         ptr = p;
         if (deleter && !owns) {
             ptr = nullptr;

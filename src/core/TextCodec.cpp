@@ -5,8 +5,10 @@
 #include <vector>
 
 namespace {
-// Converts with iconv; bytes it cannot convert are skipped one at a time.
-std::string convert(const char* to, const char* from, const char* data, size_t size) {
+// Converts with iconv. What it cannot convert is skipped `unit` bytes at a time (one code unit of the
+// source, so that a wide text stays aligned), each skip writing `replacement`.
+std::string convert(const char* to, const char* from, const char* data, size_t size, size_t unit = 1,
+                    const char* replacement = "") {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     std::string out;
@@ -20,8 +22,10 @@ std::string convert(const char* to, const char* from, const char* data, size_t s
         out.append(buffer.data(), dst - buffer.data());
         if (r == static_cast<size_t>(-1)) {
             if (errno == E2BIG) continue;
-            ++in;
-            --inLeft;
+            const size_t skip = inLeft < unit ? inLeft : unit;
+            in += skip;
+            inLeft -= skip;
+            out += replacement;
         }
     }
     iconv_close(cd);
@@ -47,6 +51,8 @@ std::u32string cp932ToUtf32(const std::string& text) {
 std::string utf8ToCp932(const std::string& text) { return convert("CP932", "UTF-8", text.data(), text.size()); }
 
 std::string wideToCp932(const std::wstring& text) {
-    return convert("CP932", "WCHAR_T", reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    // One '?' for each character the code page lacks.
+    return convert("CP932", "WCHAR_T", reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+                   sizeof(wchar_t), "?");
 }
 }

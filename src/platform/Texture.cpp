@@ -28,6 +28,11 @@ void logMalformed(const char* fileName) {
     writeLog(std::string("error@CTexture　テクスチャ生成失敗…\n") + fileName + "は不正な形式です。");
 }
 
+void logUnreadable(const char* fileName) {
+    writeLog(std::string("error@CTexture  テクスチャ生成失敗…\n") + fileName +
+             "が存在しないか、または壊れている可能性があります");
+}
+
 // Writes 0xAARRGGBB pixels into a locked level of format 21 or 26; false for any other format.
 bool fill(void* bits, uint32_t pitch, uint32_t format, const uint32_t* argb, uint32_t width, uint32_t height) {
     auto* rows = static_cast<uint8_t*>(bits);
@@ -52,8 +57,17 @@ bool fill(void* bits, uint32_t pitch, uint32_t format, const uint32_t* argb, uin
 CTexture::CTexture(const char* fileName, uint32_t, uint32_t, uint32_t, uint32_t colourKey, uint32_t width,
                    uint32_t height) {
     if (!fileName) return;
-    if (std::strstr(fileName, ".tex")) loadRaw(fileName);
-    else loadImage(fileName, colourKey, width, height);
+    const bool raw = std::strstr(fileName, ".tex") != nullptr;
+    // Owners build textures in their constructors and expect no exception: a missing device or a
+    // failed allocation is one more failure line.
+    try {
+        if (raw) loadRaw(fileName);
+        else loadImage(fileName, colourKey, width, height);
+    } catch (...) {
+        texture = nullptr;
+        if (raw) logMalformed(fileName);
+        else logUnreadable(fileName);
+    }
 }
 
 CTexture::~CTexture() {
@@ -65,6 +79,7 @@ void CTexture::loadRaw(const char* fileName) {
     File file(std::fopen(fileName, "rb"));
     if (!file) return; // a missing picture is not logged
 
+    if (!singleton<CDG>::exists() || !singleton<CDG>::get()->device) return logMalformed(fileName);
     CDG* dg = singleton<CDG>::get();
     uint8_t header[8];
     if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return logMalformed(fileName);
@@ -103,11 +118,9 @@ void CTexture::loadRaw(const char* fileName) {
 }
 
 void CTexture::loadImage(const char* fileName, uint32_t colourKey, uint32_t width, uint32_t height) {
+    auto fail = [fileName] { logUnreadable(fileName); };
+    if (!singleton<CDG>::exists() || !singleton<CDG>::get()->device) return fail();
     CDG* dg = singleton<CDG>::get();
-    auto fail = [&] {
-        writeLog(std::string("error@CTexture  テクスチャ生成失敗…\n") + fileName +
-                 "が存在しないか、または壊れている可能性があります");
-    };
     host::Image image;
     if (!host::loadImage(fileName, image) || image.width > kMaxSide || image.height > kMaxSide) return fail();
     const uint32_t w = width ? width : image.width;

@@ -10,6 +10,12 @@
 namespace recordfile {
 namespace {
 std::time_t (*timeSource)() = nullptr;
+std::string commitFaultSuffix;
+
+bool commitFaultFor(const std::string& path) {
+    const std::string& s = commitFaultSuffix;
+    return !s.empty() && path.size() >= s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0;
+}
 }
 
 bool ensureDirectory() {
@@ -34,6 +40,8 @@ std::tm localNow() {
 }
 
 void setTimeSourceForTests(std::time_t (*now)()) { timeSource = now; }
+
+void setCommitFaultForTests(const std::string& suffix) { commitFaultSuffix = suffix; }
 
 void copyText(char* destination, size_t size, const char* source, size_t width) {
     if (size == 0) return;
@@ -141,7 +149,7 @@ bool ExclusiveFile::commit(const std::string& bytes) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    ok = (::close(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok && !commitFaultFor(path);
     fd = -1;
     if (!ok) ::unlink(path.c_str());
     return ok;

@@ -23,6 +23,8 @@ std::string dateText(const std::tm& t);
 std::tm localNow();
 // Tests fix the clock; null restores the real one.
 void setTimeSourceForTests(std::time_t (*now)());
+// Tests: every commit of a file whose path ends in `suffix` fails as on a full disk (empty: none).
+void setCommitFaultForTests(const std::string& suffix);
 
 // Copies a text field of a file into a zero-terminated array: up to the first zero byte, and never
 // more than size - 1 characters, so a field without a zero byte is cut at its width.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Exception.h"
 #include "records/RecordFile.h"
@@ -100,6 +101,21 @@ bool UserRecord::save(const char* recordName) {
     std::string path = std::string(recordfile::kDirectoryPrefix) + recordName + kExtension;
     recordfile::ExclusiveFile file;
     if (file.create(path) != recordfile::CreateResult::Created) return false;
+
+    // What the record was, put back when the record file cannot be written.
+    struct Before {
+        char replayName[ReplayData::kNameSize];
+        uint8_t played, present;
+    } before[6];
+    for (int i = 0; i < 6; ++i) {
+        std::memcpy(before[i].replayName, stages[i].replay->name, sizeof before[i].replayName);
+        before[i].played = stages[i].replay->played;
+        before[i].present = stages[i].present;
+    }
+    char beforeName[kNameSize], beforeDate[kDateSize];
+    std::memcpy(beforeName, name, sizeof name);
+    std::memcpy(beforeDate, date, sizeof date);
+
     recordfile::copyText(name, sizeof name, recordName, std::strlen(recordName));
     recordfile::copyText(date, sizeof date, recordfile::dateText(recordfile::localNow()).c_str(), sizeof date);
     for (int i = 0; i < 6; ++i) {
@@ -108,7 +124,18 @@ bool UserRecord::save(const char* recordName) {
         stages[i].replay->setName(replayName);
         stages[i].present = stages[i].replay->save() ? 1 : 0;
     }
-    return file.commit(fileBytes());
+    if (file.commit(fileBytes())) return true;
+
+    // Replays that no record names would be left behind and would take the name from a retry.
+    for (int i = 5; i >= 0; --i) {
+        if (stages[i].present) ::unlink(stages[i].replay->name);
+        std::memcpy(stages[i].replay->name, before[i].replayName, sizeof before[i].replayName);
+        stages[i].replay->played = before[i].played;
+        stages[i].present = before[i].present;
+    }
+    std::memcpy(name, beforeName, sizeof name);
+    std::memcpy(date, beforeDate, sizeof date);
+    return false;
 }
 
 UserRecordList::UserRecordList() {

@@ -33,7 +33,8 @@ public:
 
     uint32_t countStages() const;
     smart_ptr<ReplayData> getReplayData(uint16_t index) const;
-    // Saves the record and its replays; false when the name is taken or unusable or the file cannot be made.
+    // Saves the record and its replays; false when the name is taken or unusable or the file cannot be
+    // made or written (then no file of this save stays and the record is as it was).
     bool save(const char* name);
 
     // What the constructor from a path reads from a file's bytes.

@@ -48,6 +48,9 @@ class GameOverPrompt : public ModalPrompt {
 public:
     GameOverPrompt();
     ~GameOverPrompt() override;
+    // It owns its music: a copy would stop and delete it twice.
+    GameOverPrompt(const GameOverPrompt&) = delete;
+    GameOverPrompt& operator=(const GameOverPrompt&) = delete;
     uint32_t update() override;
     void draw() override;
 

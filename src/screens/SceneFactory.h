@@ -8,6 +8,6 @@ class Scene;
 
 class SceneFactory {
 public:
-    // An id outside the table, or one whose screen does not exist yet, gives an empty pointer.
+    // An id outside the table, or a scene that could not be allocated, gives an empty pointer.
     void createScene(smart_ptr<Scene>& out, int32_t id) const;
 };

@@ -304,7 +304,8 @@ void Stage::killBomb(Bomb* b) {
 }
 
 void Stage::addEffect(const EffectSpawn& spawn) {
-    if (effects.full()) return;
+    // An id no kind can draw is refused like a spawn into a full pool: a stray id costs one effect.
+    if (effects.full() || !effectIdHandled(spawn.id)) return;
     Effect& e = effects.nextFree();
     EffectWork::init(e, spawn);
     effects.commitAtTail(e);
@@ -349,6 +350,5 @@ void killEffect(Effect* e) { current->killEffect(e); }
 void killBoss(Boss* b) { current->killBoss(b); }
 void killAllBullets() { current->killAllBullets(); }
 void killAllLasers() { current->killAllLasers(); }
-bool effectIdValid(uint16_t id) { return current->effectIdHandled(id); }
 void playSound(uint32_t id, bool onPath2) { Stage::playSound(id, onPath2); }
 } // namespace world

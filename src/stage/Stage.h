@@ -95,7 +95,7 @@ public:
     // Every live enemy bullet, then every live laser, in list order.
     void killAllBullets();
     void killAllLasers();
-    // Whether the effect kind that owns this id can update and draw it (ids from scripts are checked).
+    // Whether the effect kind that owns this id can update and draw it; addEffect refuses the rest.
     bool effectIdHandled(uint16_t id) const;
     // A sound effect for the end of the frame.
     static void playSound(uint32_t id, bool onPath2 = false);

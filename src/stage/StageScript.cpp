@@ -193,7 +193,7 @@ void Stage::spawnBoss(script::Machine& m) {
 }
 
 void Stage::spawnEffect(script::Machine& m) {
-    const uint32_t start = m.pc++;
+    ++m.pc;
     EffectSpawn s;
     for (;;) {
         const uint32_t pos = m.pc;
@@ -216,7 +216,5 @@ void Stage::spawnEffect(script::Machine& m) {
         default: script::fail(kEffectTag, pos, w);
         }
     }
-    // An id no effect kind can draw would fail at draw time; it is the script's fault, reported here.
-    if (!effectIdHandled(s.id)) script::fail(kEffectTag, start, s.id);
     addEffect(s);
 }

@@ -713,7 +713,6 @@ TEST_F(World, ScriptFaultsNameTheRoutineAndTheCell) {
     };
     const Case cases[] = {
         {"unknown statement", 16, "enemy::action pos=5, 0x3901"},
-        {"effect id no kind draws", 18, "enemy::action::effect pos=7, 0x514"},
     };
     for (const Case& c : cases) {
         Enemy* e = spawnEnemy(c.number, px(195), px(100));

@@ -105,3 +105,23 @@ TEST(Singleton, GetAfterReleaseThrows) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(messageOf([] { singleton<Tracked>::get(); }), "error@singleton  Nullポインタから取得しようとした");
 }
+
+TEST(SmartPtr, ResetLeavesABlockOtherPointersHold) {
+    int oldDeaths = 0, newDeaths = 0;
+    smart_ptr<Tracked> kept(new Tracked(&oldDeaths), true);
+    {
+        smart_ptr<Tracked> p(kept);
+        p.reset(new Tracked(&newDeaths), true, nullptr);
+        EXPECT_EQ(p.useCount(), 1u);
+        EXPECT_EQ(kept.useCount(), 1u) << "the other holder keeps its share";
+        EXPECT_EQ(oldDeaths, 0);
+        EXPECT_NE(kept.raw(), p.raw());
+    }
+    EXPECT_EQ(newDeaths, 1);
+    EXPECT_EQ(kept->deaths, &oldDeaths) << "the block and its pointee are still there";
+    kept.reset(new Tracked(&newDeaths), true, nullptr);
+    EXPECT_EQ(oldDeaths, 1) << "the last share's pointee goes with it";
+    kept.release();
+    EXPECT_EQ(newDeaths, 2);
+}
+

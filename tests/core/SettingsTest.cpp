@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+
+#include <unistd.h>
 
 #include "core/Settings.h"
 #include "support/TestSupport.h"
@@ -72,4 +75,39 @@ TEST(Settings, AReadOnlyFileIsLeftAsItIs) {
     EXPECT_FALSE(settings::writeString("OPTION", "BEEP", "0"));
     std::filesystem::permissions("Custom.ini", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     std::remove("Custom.ini");
+}
+
+TEST(Settings, AFileThatCannotBeReadIsNotRewritten) {
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshDir("unreadable-ini");
+    const std::string ini = (dir / "Custom.ini").string();
+    struct Case {
+        const char* name;
+        std::function<void()> make; // what stands at the settings file's name
+    };
+    const Case cases[] = {
+        {"a link to a directory", [&] {
+             fs::create_directory(dir / "ini-dir");
+             fs::create_directory_symlink("ini-dir", ini);
+         }},
+        {"a link that leads nowhere", [&] { fs::create_symlink("no-such-file.ini", ini); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(ini);
+        fs::remove_all(dir / "ini-dir");
+        c.make();
+        EXPECT_EQ(settings::readInt("OPTION", "INITLIFE", 3, ini.c_str()), 3u) << c.name << ": the default";
+        EXPECT_FALSE(settings::writeString("OPTION", "INITLIFE", "5", ini.c_str())) << c.name;
+        EXPECT_TRUE(fs::is_symlink(ini)) << c.name << ": left as it was";
+        EXPECT_FALSE(fs::exists(dir / "no-such-file.ini")) << c.name;
+    }
+    fs::remove_all(ini);
+    if (::geteuid() != 0) { // the owner cannot read a write-only file, unless it is root
+        const std::string before = "[CUSTOM]\r\nFULLSCREEN=0\r\n[OPTION]\r\nINITLIFE=3\r\n";
+        testsupport::writeFile(ini, before);
+        fs::permissions(ini, fs::perms::owner_write);
+        EXPECT_FALSE(settings::writeString("OPTION", "BEEP", "0", ini.c_str()));
+        fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(testsupport::readFile(ini), before) << "a write-only file keeps every key";
+    }
 }

@@ -37,6 +37,5 @@ void killEffect(Effect*) {}
 void killBoss(Boss*) {}
 void killAllBullets() {}
 void killAllLasers() {}
-bool effectIdValid(uint16_t) { return true; }
 void playSound(uint32_t, bool) {}
 } // namespace world

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,5 +162,43 @@ TEST_F(TextureTest, OtherPicturesGoThroughTheImageLoader) {
                   asLogLines(std::string("error@CTexture  テクスチャ生成失敗…\n") + name +
                              "が存在しないか、または壊れている可能性があります"))
             << name;
+    }
+}
+
+TEST_F(TextureTest, NoDeviceOrNoMemoryIsALoggedFailureNotAnException) {
+    const std::string unreadable = "error@CTexture  テクスチャ生成失敗…\np.bmp"
+                                   "が存在しないか、または壊れている可能性があります";
+    testsupport::writeFile("a.tex", texFile(1, 1, {0xff000000}));
+    testsupport::writeFile("p.bmp", bmpFile(1, 1, {0x102030}));
+    struct Case {
+        const char* name;
+        const char* file;
+        bool withDevice; // else the device is gone
+        std::string logged; // empty: nothing
+    };
+    const Case cases[] = {
+        {"raw, no device", "a.tex", false, malformed("a.tex")},
+        {"raw, no device, missing file", "missing.tex", false, ""},
+        {"image, no device", "p.bmp", false, unreadable},
+        {"raw, allocation fails", "a.tex", true, malformed("a.tex")},
+        {"image, allocation fails", "p.bmp", true, unreadable},
+    };
+    for (const Case& c : cases) {
+        if (!c.withDevice) singleton<CDG>::release();
+        std::remove("log.txt");
+        gpu->failTextureAllocation = c.withDevice;
+        std::unique_ptr<CTexture> t;
+        EXPECT_NO_THROW(t = std::make_unique<CTexture>(c.file, 1, 1, 1, 0, 0, 0)) << c.name;
+        if (t) {
+            EXPECT_EQ(t->texture, nullptr) << c.name;
+        }
+        if (c.logged.empty()) EXPECT_TRUE(gputest::logLines().empty()) << c.name;
+        else EXPECT_EQ(gputest::logLines(), asLogLines(c.logged)) << c.name;
+        gpu->failTextureAllocation = false;
+        if (!c.withDevice) {
+            DeviceSettings s;
+            s.fullscreen = 0;
+            singleton<CDG>::replace(new CDG(s));
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/Audio.h"
@@ -127,3 +128,6 @@ TEST(PromptTest, TheBandAndTheLettersGrowOpen) {
         }
     EXPECT_TRUE(found) << "the continue line with the continues left";
 }
+
+// The game-over notice owns its music; a copy would stop and delete it twice.
+static_assert(!std::is_copy_constructible_v<GameOverPrompt> && !std::is_copy_assignable_v<GameOverPrompt>);

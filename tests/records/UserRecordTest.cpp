@@ -182,3 +182,26 @@ TEST_F(RecordsTest, SavesNeverWriteThroughAnExistingName) {
         EXPECT_FALSE(exists("target")) << c.name;
     }
 }
+
+TEST_F(RecordsTest, AFailedUserRecordSaveLeavesNothingBehind) {
+    TimeAttack play;
+    write("./record/abc_4.kvr", "someone else's");
+    const uint8_t playedBefore = play.replays[2]->played;
+    recordfile::setCommitFaultForTests(".kvu");
+    EXPECT_FALSE(play.record->save("abc"));
+    recordfile::setCommitFaultForTests("");
+    EXPECT_FALSE(exists("./record/abc.kvu"));
+    EXPECT_FALSE(exists("./record/abc_2.kvr")) << "the stage replay this save wrote is removed";
+    EXPECT_EQ(read("./record/abc_4.kvr"), "someone else's") << "a file it did not write stays";
+    EXPECT_STREQ(play.record->name, "");
+    EXPECT_STREQ(play.record->date, "");
+    EXPECT_EQ(play.record->countStages(), 0u);
+    EXPECT_STREQ(play.replays[2]->name, "") << "the replay keeps its old name";
+    EXPECT_EQ(play.replays[2]->played, playedBefore);
+
+    ASSERT_TRUE(play.record->save("abc")) << "a retry under the same name";
+    EXPECT_EQ(play.record->countStages(), 1u) << "saves the stage again";
+    UserRecord loaded("./record/abc.kvu");
+    EXPECT_EQ(loaded.countStages(), 1u);
+    EXPECT_TRUE(loaded.getReplayData(2)->load());
+}

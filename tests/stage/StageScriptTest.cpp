@@ -112,7 +112,6 @@ TEST(StageScript, DamagedScriptsRaiseTheirMessage) {
     };
     const Case cases[] = {
         {"errors/statement", "stage::action pos=7, 0x3808"},
-        {"errors/effect-id", "stage::action::effect pos=5, 0xbb8"},
         {"errors/loop", "stage::action pos="},
         {"errors/enemy-file", "error@LoadEnemy  敵データファイルが無い ./dat/00555.kve"},
         {"errors/enemy-param", "stage::action::enemy pos=10, 0x4003"},
@@ -184,6 +183,20 @@ TEST(StageScript, MalformedBlocks) {
         PlayerStatus status;
         EXPECT_EQ(errorOfStage([&] { TestStage stage(&status); }), c.message) << c.name;
     }
+}
+
+TEST(StageScript, AStrayEffectIdCostsOnlyThatEffect) {
+    Playground play("stray-effect"); // effect id(3000), which no effect kind draws
+    PlayerStatus status;
+    TestStage stage(&status);
+    EXPECT_EQ(errorOfStage([&] {
+                  for (int f = 0; f < 10; ++f) stage.update();
+              }),
+              "(no error)");
+    size_t stray = 0;
+    for (const Effect* e = stage.effects.head; e; e = e->next) stray += e->id == 3000;
+    EXPECT_EQ(stray, 0u) << "the effect takes no slot";
+    EXPECT_EQ(stage.state, Stage::kCleared) << "the script went on to its end";
 }
 
 } // namespace

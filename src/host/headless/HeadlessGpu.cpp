@@ -1,6 +1,7 @@
 #include "host/headless/HeadlessGpu.h"
 
 #include <algorithm>
+#include <new>
 
 namespace host {
 
@@ -173,6 +174,7 @@ void HeadlessGpu::showCursor(bool show) {
 std::unique_ptr<Texture> HeadlessGpu::createTexture(uint32_t width, uint32_t height, uint32_t format) {
     if (width == 0 || height == 0 || width > maxTextureSize || height > maxTextureSize) return nullptr;
     if (format != format::A8R8G8B8 && format != format::A4R4G4B4) return nullptr;
+    if (failTextureAllocation) throw std::bad_alloc();
     auto texture = std::make_unique<HeadlessTexture>(width, height, format);
     texture->liveCount = liveTextures;
     ++*liveTextures;

@@ -159,6 +159,8 @@ public:
     std::set<uint32_t> fullscreenFormats{format::X8R8G8B8, format::R5G6B5, format::X1R5G5B5};
     // Largest texture side the device creates; larger requests fail.
     uint32_t maxTextureSize = 4096;
+    // A device out of memory: creating a texture throws std::bad_alloc.
+    bool failTextureAllocation = false;
     // A long run (a whole game driven headless) would keep every frame's vertices: once the record
     // holds more than this many bytes of vertices or this many calls, what came before the last
     // present is dropped when the next frame starts (its clear or beginScene), so the frame being drawn

@@ -10,6 +10,7 @@
 #include "stage/script/Opcodes.h"
 #include "stage/script/ScriptCore.h"
 #include "stage/sheets/SheetSizes.h"
+#include "stage/sheets/Sheets.h"
 
 namespace {
 const char* const kTagAction = "boss::action ";
@@ -24,6 +25,8 @@ BossData::BossData(uint16_t number, EnemyTable& enemies, ScriptNumberMap& enemyM
     if (!script::readProgram(name, program)) script::failText(std::string("error@LoadBoss  ボスデータファイルが無い ") + name);
     script::linkProgram(program, op::Enemy, false, kTagBoss,
                         [&enemies, &enemyMap](uint16_t n) { return LoadEnemy(enemies, enemyMap, n); });
+    // The sheet is read with the script, at the stage's build, not at the boss's first drawing.
+    texture = std::make_shared<BossTexture>(group());
 }
 
 uint16_t LoadBoss(BossTable& table, ScriptNumberMap& map, uint16_t number, EnemyTable& enemies, ScriptNumberMap& enemyMap) {
@@ -64,19 +67,28 @@ void BossData::action(Boss& b) {
         ++m.pc;
         EnemySpawn s;
         uint32_t idPos = pos;
+        bool hasId = false;
         for (;;) {
             const uint32_t w = m.next(kTagBoss).op;
             if (w == op::EndList) break;
             if (w != op::ParamId) script::fail(kTagBoss, m.pc - 1, w);
             idPos = m.pc;
             s.type = static_cast<uint16_t>(m.literal(kTagBoss) & 0xffff);
+            hasId = true;
         }
+        // A phase naming no linked script has no body to spawn.
+        if (!hasId) script::fail(kTagBoss, pos, code);
         if (s.type >= enemies->size()) script::fail(kTagBoss, idPos, s.type);
         s.x = b.x;
         s.y = b.y;
         s.boss = &b;
-        // The body's init makes itself this boss's body; a full pool skips the phase.
+        // The body's init makes itself this boss's body.
         world::addEnemy(s);
+        if (!b.body) {
+            // A full pool: the phase waits on its statement and is tried again next frame.
+            b.pc = static_cast<uint16_t>(pos);
+            return;
+        }
         barGrowth = 0.0f;
     }
     b.pc = static_cast<uint16_t>(m.pc);

@@ -28,7 +28,7 @@ public:
     uint16_t group() const { return static_cast<uint16_t>(number / 10); }
 
     ScriptProgram program;
-    // The boss sheet of group number / 10 (made by the drawing code).
+    // The boss sheet of group number / 10, loaded with the script.
     std::shared_ptr<BossTexture> texture;
     uint16_t number;
     // Limits the life bar's fill: it grows 3 pixels a frame from each new phase.

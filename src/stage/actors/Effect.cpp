@@ -91,6 +91,7 @@ void createEffectKinds(EffectKindList& kinds) {
     kinds.push_back(std::make_unique<EffectWindBmbFade00Work>());
     kinds.push_back(std::make_unique<EffectFont00Work>());
     kinds.push_back(std::make_unique<EffectBoss00Work>(world::stageNumber()));
+    for (const auto& kind : kinds) kind->loadTexture();
 }
 
 bool effectIdDrawable(uint16_t id) {

@@ -68,7 +68,7 @@ constexpr uint16_t kGustFade = 1792;
 constexpr uint16_t kBossDefeat = 2048;
 } // namespace effectid
 
-// Whether some kind can update and draw this id; ids from scripts are checked with it, since a kind
+// Whether some kind can update and draw this id; the stage refuses to add any other, since a kind
 // that cannot would fail only at draw time.
 bool effectIdDrawable(uint16_t id);
 
@@ -96,7 +96,9 @@ public:
     bool accepts(uint16_t id) const { return holds(id) && effectIdDrawable(id); }
     virtual uint32_t getSrcBlend() const { return kSrcBlendAlpha; }
     virtual uint32_t getDestBlend() const { return kDestBlendInvAlpha; }
-    // Binds the kind's texture (loaded on first use by the drawing code).
+    // Reads the kind's texture; done for every kind when the kinds are built.
+    void loadTexture();
+    // Binds the kind's texture (none when it was never loaded).
     virtual void bindTexture();
 
     const char* textureFile;

@@ -137,6 +137,7 @@ private:
         EnemySpawn s;
         int32_t dx = 0, dy = 0;
         uint32_t idPos = pos;
+        bool hasId = false;
         for (;;) {
             const uint32_t w = word(kTagEnemy);
             if (w == op::EndList) break;
@@ -144,6 +145,7 @@ private:
             case op::ParamId:
                 idPos = m.pc;
                 s.type = idLiteral(kTagEnemy);
+                hasId = true;
                 break;
             case op::ParamPos:
                 dx = m.readValue();
@@ -158,6 +160,8 @@ private:
             default: reject(kTagEnemy);
             }
         }
+        // A spawn naming no linked script has nothing to create.
+        if (!hasId) script::fail(kTagEnemy, pos, op::Enemy);
         // A type the link pass never resolved names no loaded script.
         if (s.type >= data.table->size()) script::fail(kTagEnemy, idPos, s.type);
         s.x = fixed::wrapAdd(e.x, dx);
@@ -370,13 +374,11 @@ private:
         ++m.pc;
         EffectSpawn s;
         int32_t dx = 0, dy = 0;
-        uint32_t idPos = m.pc;
         for (;;) {
             const uint32_t w = word(kTagEffect);
             if (w == op::EndList) break;
             switch (w) {
             case op::ParamId:
-                idPos = m.pc;
                 s.id = idLiteral(kTagEffect);
                 break;
             case op::ParamPos:
@@ -395,8 +397,6 @@ private:
             default: reject(kTagEffect);
             }
         }
-        // An id no kind can draw would only fail later, at draw time.
-        if (!effectIdDrawable(s.id)) script::fail(kTagEffect, idPos, s.id);
         s.x = fixed::wrapAdd(e.x, dx);
         s.y = fixed::wrapAdd(e.y, dy);
         world::addEffect(s);

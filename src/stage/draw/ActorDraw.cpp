@@ -133,7 +133,6 @@ void BombAction::buildVertices(const Bomb& b, ScreenVertex* q) const {
 }
 
 void PlayerAction::draw(const Player& p, ScreenVertex* q) const {
-    if (!singleton<PlayerTexture>::exists()) singleton<PlayerTexture>::set(new PlayerTexture);
     const PlayerTexture& sheet = *singleton<PlayerTexture>::get();
     sheet.bind();
     float x = quad::pixel(p.x);

@@ -42,10 +42,9 @@ void boltCell(ScreenVertex* q, int32_t p) {
 
 } // namespace
 
-void EffectWork::bindTexture() {
-    if (!texture) texture = std::make_shared<CTexture>(textureFile, 1, 1, 1, 0, 0, 0);
-    singleton<CDG>::get()->setTexture(texture->texture);
-}
+void EffectWork::loadTexture() { texture = std::make_shared<CTexture>(textureFile, 1, 1, 1, 0, 0, 0); }
+
+void EffectWork::bindTexture() { singleton<CDG>::get()->setTexture(texture ? texture->texture : nullptr); }
 
 void EffectExplosion00Work::buildVertices(const Effect& e, ScreenVertex* q, uint32_t& count) {
     const uint32_t f = e.frame;

@@ -73,9 +73,7 @@ void draw(const Scene& s, ScreenVertex* v, uint32_t capacity) {
         for (const Boss* b = s.bosses; b; b = b->next) {
             if (!b->body || b->type >= s.bossTypes->size()) continue;
             BossData& data = *(*s.bossTypes)[b->type];
-            // A boss type gets its sheet the first time it is drawn.
-            if (!data.texture) data.texture = std::make_shared<BossTexture>(data.group());
-            dg->setTexture(data.texture->deviceTexture());
+            dg->setTexture(data.texture ? data.texture->deviceTexture() : nullptr);
             data.draw(*b->body, v);
             drawField(v, 6);
             lastBody = b->body;
