@@ -3,17 +3,15 @@
 // script are measured with the stage).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
-#include "core/Log.h"
 #include "core/Singleton.h"
 #include "host/Host.h"
 #include "host/Window.h"
 #include "platform/DG.h"
 #include "records/ReplayData.h"
 #include "stage/Stage.h"
+#include "WorkDirectory.h"
 
 namespace {
 class BenchStage : public Stage {
@@ -23,16 +21,11 @@ public:
     void onClear() override {}
 };
 
-// A stage of the actor fixtures in a directory of its own, on the headless device.
+// A stage of the actor fixtures in a fresh directory of its own, on the headless device.
 struct World {
-    World() {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / "quillstar-bench-actors";
-        fs::create_directories(dir / "dat");
-        for (const auto& f : fs::directory_iterator(fs::path(QS_GAME_DIR) / ".." / "fixtures" / "scripts" / "actors"))
-            fs::copy_file(f.path(), dir / "dat" / f.path().filename(), fs::copy_options::overwrite_existing);
-        if (chdir(dir.c_str()) != 0) return;
-        logfile::setPath("/dev/null");
+    World() : place("actors") {
+        if (!place.entered() || !place.installScripts("actors")) return;
+        place.installMeshes();
         host::install(host::Mode::Headless);
         host::window().create(host::WindowDesc{"bench", 640, 480, false});
         DeviceSettings settings;
@@ -42,8 +35,10 @@ struct World {
     }
     ~World() {
         stage.reset();
-        singleton<CDG>::release();
+        if (singleton<CDG>::exists()) singleton<CDG>::release();
+        host::uninstall();
     }
+    bench::WorkDirectory place;
     PlayerStatus status;
     std::unique_ptr<BenchStage> stage;
 };
@@ -93,6 +88,10 @@ void fillPools(Stage& s) {
 
 void ActorPassesFullPools(benchmark::State& state) {
     World world;
+    if (!world.stage) {
+        state.SkipWithError("the actor fixture's scripts are not built");
+        return;
+    }
     Stage& s = *world.stage;
     fillPools(s);
     for (auto _ : state) {

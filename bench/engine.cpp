@@ -4,14 +4,12 @@
 
 #include <ctime>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 #include "app/App.h"
-#include "core/Log.h"
 #include "host/Host.h"
 #include "scene/SceneManager.h"
 #include "screens/LogoScene.h"
+#include "WorkDirectory.h"
 
 namespace {
 // <chrono> cannot be compiled with CP932 literals (its unit suffixes hold a micro sign).
@@ -21,12 +19,13 @@ double secondsNow() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The game's data lives in the game directory; benchmarks run from there.
-void enterGameDirectory() {
-    static bool entered = false;
-    if (!entered && chdir(QS_GAME_DIR) == 0) entered = true;
-    logfile::setPath("/dev/null");
-}
+// The game's data, linked into a fresh directory of its own: the services read their settings and
+// records from there.
+struct GameDirectory : bench::WorkDirectory {
+    GameDirectory() : WorkDirectory("engine") {
+        for (const char* sub : {"img", "snd", "bgm", "dat"}) linkGameData(sub);
+    }
+};
 
 struct Services {
     Services() { createServices(AppArguments{}); }
@@ -34,7 +33,11 @@ struct Services {
 };
 
 void IdleLogoFrame(benchmark::State& state) {
-    enterGameDirectory();
+    GameDirectory game;
+    if (!game.entered()) {
+        state.SkipWithError("no game directory");
+        return;
+    }
     host::install(host::Mode::Headless);
     {
         Services services;
@@ -54,7 +57,11 @@ void IdleLogoFrame(benchmark::State& state) {
 BENCHMARK(IdleLogoFrame)->Unit(benchmark::kMicrosecond);
 
 void StartupToFirstFrame(benchmark::State& state) {
-    enterGameDirectory();
+    GameDirectory game;
+    if (!game.entered()) {
+        state.SkipWithError("no game directory");
+        return;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {

@@ -3,18 +3,18 @@
 // share of a frame, well under 0.2 ms each.
 #include <benchmark/benchmark.h>
 
-#include "core/Log.h"
 #include "core/Singleton.h"
 #include "host/Host.h"
 #include "host/Window.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "stage/background/BackFieldCtrl.h"
+#include "WorkDirectory.h"
 
 namespace {
 
 void flatBackgroundFrame(benchmark::State& state) {
-    logfile::setPath("/dev/null"); // the pictures are not looked for here: their misses are logged
+    bench::WorkDirectory place("flat"); // no pictures here: their misses go to a log that goes nowhere
     host::install(host::Mode::Headless);
     host::window().create(host::WindowDesc{"bench", 640, 480, false});
     DeviceSettings settings;
@@ -31,6 +31,7 @@ void flatBackgroundFrame(benchmark::State& state) {
         }
     }
     singleton<CDG>::release();
+    host::uninstall();
 }
 BENCHMARK(flatBackgroundFrame)->Arg(3)->Arg(4)->Arg(6);
 

@@ -2,9 +2,6 @@
 // line (rendered, uploaded and drawn afresh each call, as every frame does), and one frame of input.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include "core/Log.h"
 #include "core/Singleton.h"
 #include "host/Host.h"
 #include "host/Window.h"
@@ -13,13 +10,14 @@
 #include "platform/GlyphText.h"
 #include "platform/Input.h"
 #include "platform/ViewText.h"
+#include "WorkDirectory.h"
 
 namespace {
 
+// The font pictures from the game's data, linked into a fresh directory of its own.
 struct TextServices {
-    TextServices() {
-        if (chdir(QS_GAME_DIR) != 0) return;
-        logfile::setPath("/dev/null");
+    TextServices() : place("text") {
+        place.linkGameData("img");
         host::install(host::Mode::Headless);
         host::window().create(host::WindowDesc{"bench", 640, 480, false});
         DeviceSettings s;
@@ -29,17 +27,20 @@ struct TextServices {
         singleton<CViewText>::replace(new CViewText);
         singleton<CGlyphText>::replace(new CGlyphText);
     }
+    ~TextServices() {
+        singleton<CGlyphText>::release();
+        singleton<CViewText>::release();
+        singleton<CInput>::release();
+        singleton<CDG>::release();
+        host::uninstall();
+    }
     // The recording device keeps every draw; forget them so memory stays flat.
     static void forget() { static_cast<host::HeadlessGpu&>(host::gpu()).clearRecord(); }
+    bench::WorkDirectory place;
 };
 
-TextServices& services() {
-    static TextServices s;
-    return s;
-}
-
 void BM_ViewTextPrintLine(benchmark::State& state) {
-    services();
+    TextServices services;
     CViewText* text = singleton<CViewText>::get();
     for (auto _ : state) {
         text->print("Stage 1   \x87\x89\x8B-\x88\x8A\x8C-\x96\x97\x98 SCORE 0123456789", 10, 200);
@@ -49,7 +50,7 @@ void BM_ViewTextPrintLine(benchmark::State& state) {
 BENCHMARK(BM_ViewTextPrintLine);
 
 void BM_ViewTextPrintNumber(benchmark::State& state) {
-    services();
+    TextServices services;
     CViewText* text = singleton<CViewText>::get();
     int64_t score = 9876543210LL;
     for (auto _ : state) {
@@ -60,7 +61,7 @@ void BM_ViewTextPrintNumber(benchmark::State& state) {
 BENCHMARK(BM_ViewTextPrintNumber);
 
 void BM_GlyphTextDrawLine(benchmark::State& state) {
-    services();
+    TextServices services;
     CGlyphText* text = singleton<CGlyphText>::get();
     for (auto _ : state) {
         text->drawString("上下：カーソル移動    左右：データテーブル切替", 128, 420);
@@ -70,7 +71,7 @@ void BM_GlyphTextDrawLine(benchmark::State& state) {
 BENCHMARK(BM_GlyphTextDrawLine);
 
 void BM_InputFrame(benchmark::State& state) {
-    services();
+    TextServices services;
     CInput* input = singleton<CInput>::get();
     CControler* controler = input->getControler().get();
     for (auto _ : state) {
