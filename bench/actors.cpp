@@ -5,12 +5,10 @@
 
 #include <memory>
 
-#include "core/Singleton.h"
-#include "host/Host.h"
-#include "host/Window.h"
-#include "platform/DG.h"
 #include "records/ReplayData.h"
 #include "stage/Stage.h"
+#include "Guarded.h"
+#include "Services.h"
 #include "WorkDirectory.h"
 
 namespace {
@@ -19,28 +17,6 @@ public:
     explicit BenchStage(PlayerStatus* status) : Stage(smart_ptr<ReplayData>(), status, -2) {}
     void getInput(uint32_t* input) override { *input = 0; }
     void onClear() override {}
-};
-
-// A stage of the actor fixtures in a fresh directory of its own, on the headless device.
-struct World {
-    World() : place("actors") {
-        if (!place.entered() || !place.installScripts("actors")) return;
-        place.installMeshes();
-        host::install(host::Mode::Headless);
-        host::window().create(host::WindowDesc{"bench", 640, 480, false});
-        DeviceSettings settings;
-        settings.fullscreen = 0;
-        singleton<CDG>::replace(new CDG(settings));
-        stage = std::make_unique<BenchStage>(&status);
-    }
-    ~World() {
-        stage.reset();
-        if (singleton<CDG>::exists()) singleton<CDG>::release();
-        host::uninstall();
-    }
-    bench::WorkDirectory place;
-    PlayerStatus status;
-    std::unique_ptr<BenchStage> stage;
 };
 
 void fillPools(Stage& s) {
@@ -86,13 +62,19 @@ void fillPools(Stage& s) {
     }
 }
 
+// A stage of the actor fixtures in a fresh directory of its own, on the headless device.
 void ActorPassesFullPools(benchmark::State& state) {
-    World world;
-    if (!world.stage) {
+    bench::WorkDirectory place("actors");
+    if (!place.entered() || !place.installScripts("actors")) {
         state.SkipWithError("the actor fixture's scripts are not built");
         return;
     }
-    Stage& s = *world.stage;
+    place.installMeshes();
+    bench::Services services;
+    services.createDevice();
+    PlayerStatus status;
+    const auto stage = std::make_unique<BenchStage>(&status);
+    Stage& s = *stage;
     fillPools(s);
     for (auto _ : state) {
         s.enemies.walk([&](Enemy& e) { s.enemyTypes[e.type]->action(e); });
@@ -108,4 +90,4 @@ void ActorPassesFullPools(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(ActorPassesFullPools)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(ActorPassesFullPools)->Unit(benchmark::kMicrosecond);

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/App.h"
 #include "core/Singleton.h"
 #include "host/Host.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "stage/Stage.h"
+#include "Guarded.h"
+#include "Services.h"
 #include "WorkDirectory.h"
 
 namespace {
@@ -105,13 +106,13 @@ void drawFrames(benchmark::State& state, bool full, host::Mode mode = host::Mode
     }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    host::install(mode);
     std::FILE* ini = std::fopen("Custom.ini", "wb");
     if (ini) {
         std::fputs("[CUSTOM]\r\nFULLSCREEN=0\r\n", ini);
         std::fclose(ini);
     }
-    createServices(AppArguments{});
+    bench::Services services(mode);
+    services.createAll();
     {
         PlayerStatus status;
         BenchStage stage(&status);
@@ -134,17 +135,15 @@ void drawFrames(benchmark::State& state, bool full, host::Mode mode = host::Mode
             if (mode == host::Mode::Headless) static_cast<host::HeadlessGpu&>(host::gpu()).clearRecord();
         }
     }
-    deleteServices();
-    host::uninstall();
 }
 void FullStageFrame(benchmark::State& state) { drawFrames(state, true); }
-BENCHMARK(FullStageFrame)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(FullStageFrame)->Unit(benchmark::kMillisecond);
 // The same full frame on the recording device: what building the vertices and issuing the calls
 // costs, without a rasteriser.
 void FullStageFrameHeadless(benchmark::State& state) { drawFrames(state, true, host::Mode::Headless); }
-BENCHMARK(FullStageFrameHeadless)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(FullStageFrameHeadless)->Unit(benchmark::kMillisecond);
 // The same frame with empty pools: the display, the witch and the frame's own cost.
 void EmptyStageFrame(benchmark::State& state) { drawFrames(state, false); }
-BENCHMARK(EmptyStageFrame)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(EmptyStageFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

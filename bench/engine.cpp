@@ -5,10 +5,10 @@
 #include <ctime>
 #include <cstdlib>
 
-#include "app/App.h"
-#include "host/Host.h"
 #include "scene/SceneManager.h"
 #include "screens/LogoScene.h"
+#include "Guarded.h"
+#include "Services.h"
 #include "WorkDirectory.h"
 
 namespace {
@@ -27,34 +27,26 @@ struct GameDirectory : bench::WorkDirectory {
     }
 };
 
-struct Services {
-    Services() { createServices(AppArguments{}); }
-    ~Services() { deleteServices(); }
-};
-
 void IdleLogoFrame(benchmark::State& state) {
     GameDirectory game;
     if (!game.entered()) {
         state.SkipWithError("no game directory");
         return;
     }
-    host::install(host::Mode::Headless);
-    {
-        Services services;
-        SceneManager manager;
-        // Hold the logo in its settled picture so it never hands over.
-        auto* logo = dynamic_cast<LogoScene*>(manager.getSceneStack().back().scene.raw());
-        for (auto _ : state) {
-            logo->frame = 100;
-            manager.poll();
-            manager.update();
-            manager.applyRequest();
-            manager.render(60);
-        }
+    bench::Services services;
+    services.createAll();
+    SceneManager manager;
+    // Hold the logo in its settled picture so it never hands over.
+    auto* logo = dynamic_cast<LogoScene*>(manager.getSceneStack().back().scene.raw());
+    for (auto _ : state) {
+        logo->frame = 100;
+        manager.poll();
+        manager.update();
+        manager.applyRequest();
+        manager.render(60);
     }
-    host::uninstall();
 }
-BENCHMARK(IdleLogoFrame)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(IdleLogoFrame)->Unit(benchmark::kMicrosecond);
 
 void StartupToFirstFrame(benchmark::State& state) {
     GameDirectory game;
@@ -65,21 +57,18 @@ void StartupToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
-        host::install(host::Mode::Real);
+        bench::Services services(host::Mode::Real);
         const double start = secondsNow();
-        {
-            Services services;
-            SceneManager manager;
-            manager.poll();
-            manager.update();
-            manager.applyRequest();
-            manager.render(0);
-            state.SetIterationTime(secondsNow() - start);
-        }
-        host::uninstall();
+        services.createAll();
+        SceneManager manager;
+        manager.poll();
+        manager.update();
+        manager.applyRequest();
+        manager.render(0);
+        state.SetIterationTime(secondsNow() - start);
     }
 }
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+QS_BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 

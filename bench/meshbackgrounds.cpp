@@ -7,35 +7,27 @@
 #include <memory>
 
 #include "core/Singleton.h"
-#include "host/Host.h"
-#include "host/Window.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "platform/Mesh.h"
 #include "stage/background/BackFieldCtrl.h"
+#include "Guarded.h"
+#include "Services.h"
 #include "WorkDirectory.h"
 
 namespace {
 
 // The game's pictures and meshes, linked into a fresh directory of its own, and the recording device.
 struct MeshWorld {
-    MeshWorld() : place("meshes") {
-        place.linkGameData("img");
-        host::install(host::Mode::Headless);
-        host::window().create(host::WindowDesc{"bench", 640, 480, false});
-        DeviceSettings settings;
-        settings.fullscreen = 0;
-        singleton<CDG>::replace(new CDG(settings));
-    }
-    ~MeshWorld() {
-        singleton<CDG>::release();
-        host::uninstall();
-    }
+    MeshWorld() : place("meshes") { place.linkGameData("img"); }
+    void start() { services.createDevice(); }
     bench::WorkDirectory place;
+    bench::Services services;
 };
 
 void meshBackgroundFrame(benchmark::State& state) {
     MeshWorld world;
+    world.start();
     auto& gpu = static_cast<host::HeadlessGpu&>(host::gpu());
     {
         BackFieldCtrl ctrl(static_cast<uint16_t>(state.range(0)), true);
@@ -48,10 +40,11 @@ void meshBackgroundFrame(benchmark::State& state) {
     }
 }
 // Stage 5 at phase 4 draws mountains, ground and canyon together: its heaviest frame.
-BENCHMARK(meshBackgroundFrame)->Args({1, 0})->Args({2, 5})->Args({5, 0})->Args({5, 4});
+QS_BENCHMARK(meshBackgroundFrame)->Args({1, 0})->Args({2, 5})->Args({5, 0})->Args({5, 4});
 
 void meshLoad(benchmark::State& state) {
     MeshWorld world;
+    world.start();
     for (auto _ : state) {
         std::unique_ptr<CMesh> loaded, sorted;
         CMesh::loadFromX("./img/mt02.x", meshflag::Managed, singleton<CDG>::get()->device, loaded);
@@ -59,6 +52,6 @@ void meshLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(sorted);
     }
 }
-BENCHMARK(meshLoad);
+QS_BENCHMARK(meshLoad);
 
 } // namespace

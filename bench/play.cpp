@@ -2,9 +2,7 @@
 // stage) and its whole draw with the stage-start intro sheet and the title card over the stage.
 #include <benchmark/benchmark.h>
 
-#include "app/App.h"
 #include "core/Singleton.h"
-#include "host/Host.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "platform/Input.h"
@@ -12,35 +10,29 @@
 #include "scene/SceneManager.h"
 #include "screens/NormalGameScene.h"
 #include "stage/background/BackField.h"
+#include "Guarded.h"
+#include "Services.h"
 #include "WorkDirectory.h"
 
 namespace {
 
-// The game's data in a fresh directory of its own, the services on the headless host.
-struct GameDirectory {
-    GameDirectory() : place("play") {
-        if (!place.entered()) return;
-        for (const char* sub : {"img", "snd", "bgm", "dat"}) place.linkGameData(sub);
-        host::install(host::Mode::Headless);
-        createServices(AppArguments{});
-        ready = true;
-    }
-    ~GameDirectory() {
-        if (ready) deleteServices();
-        host::uninstall();
-    }
-    bench::WorkDirectory place;
-    bool ready = false;
-};
+// The game's data, linked into a fresh directory of its own.
+bool layOut(bench::WorkDirectory& place) {
+    if (!place.entered()) return false;
+    for (const char* sub : {"img", "snd", "bgm", "dat"}) place.linkGameData(sub);
+    return true;
+}
 
 host::HeadlessGpu& recorder() { return static_cast<host::HeadlessGpu&>(host::gpu()); }
 
 void StoryGameIntroFrame(benchmark::State& state) {
-    GameDirectory game;
-    if (!game.ready) {
+    bench::WorkDirectory place("play");
+    if (!layOut(place)) {
         state.SkipWithError("no game directory");
         return;
     }
+    bench::Services services;
+    services.createAll();
     {
         SceneManager manager;
         NormalGameScene scene;
@@ -59,15 +51,17 @@ void StoryGameIntroFrame(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(StoryGameIntroFrame)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(StoryGameIntroFrame)->Unit(benchmark::kMicrosecond);
 
 // The intro alone: ten matrix products and ten draws of one or two triangles.
 void IntroSheet(benchmark::State& state) {
-    GameDirectory game;
-    if (!game.ready) {
+    bench::WorkDirectory place("play");
+    if (!layOut(place)) {
         state.SkipWithError("no game directory");
         return;
     }
+    bench::Services services;
+    services.createAll();
     {
         BackField field;
         for (auto _ : state) {
@@ -78,5 +72,5 @@ void IntroSheet(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(IntroSheet)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(IntroSheet)->Unit(benchmark::kMicrosecond);
 } // namespace

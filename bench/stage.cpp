@@ -2,31 +2,21 @@
 // eight-minute replay's worth of frames of a busy stage, both on the headless host.
 #include <benchmark/benchmark.h>
 
-#include "app/App.h"
 #include "core/Random.h"
-#include "host/Host.h"
 #include "stage/Stage.h"
+#include "Guarded.h"
+#include "Services.h"
 #include "WorkDirectory.h"
 
 namespace {
 
 // The benchmark stage's compiled scripts and the backgrounds' meshes, laid out as the game reads them
-// in a fresh directory of its own, and the services on the headless host.
-struct Services {
-    Services() : place("stage") {
-        if (!place.entered() || !place.installScripts("bench")) return;
-        place.installMeshes();
-        host::install(host::Mode::Headless);
-        createServices(AppArguments{});
-        ready = true;
-    }
-    ~Services() {
-        if (ready) deleteServices();
-        host::uninstall();
-    }
-    bench::WorkDirectory place;
-    bool ready = false;
-};
+// in a fresh directory of its own; false when the scripts are not built.
+bool layOut(bench::WorkDirectory& place) {
+    if (!place.entered() || !place.installScripts("bench")) return false;
+    place.installMeshes();
+    return true;
+}
 
 class BenchStage : public Stage {
 public:
@@ -73,11 +63,13 @@ void fill(BenchStage& s, uint32_t round) {
 }
 
 void StageUpdateWithFullPools(benchmark::State& state) {
-    Services services;
-    if (!services.ready) {
+    bench::WorkDirectory place("stage");
+    if (!layOut(place)) {
         state.SkipWithError("the benchmark stage's scripts are not built");
         return;
     }
+    bench::Services services;
+    services.createAll();
     CRandom::reseedAllForTests(0);
     PlayerStatus status;
     BenchStage stage(&status);
@@ -96,14 +88,16 @@ void StageUpdateWithFullPools(benchmark::State& state) {
     }
     state.counters["records"] = benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(StageUpdateWithFullPools)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(StageUpdateWithFullPools)->Unit(benchmark::kMicrosecond);
 
 void BusyStageEightMinutes(benchmark::State& state) {
-    Services services;
-    if (!services.ready) {
+    bench::WorkDirectory place("stage");
+    if (!layOut(place)) {
         state.SkipWithError("the benchmark stage's scripts are not built");
         return;
     }
+    bench::Services services;
+    services.createAll();
     uint64_t peakBullets = 0;
     for (auto _ : state) {
         CRandom::reseedAllForTests(0);
@@ -116,6 +110,6 @@ void BusyStageEightMinutes(benchmark::State& state) {
     }
     state.counters["peak bullets"] = static_cast<double>(peakBullets);
 }
-BENCHMARK(BusyStageEightMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
+QS_BENCHMARK(BusyStageEightMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
