@@ -33,6 +33,7 @@ WorkDirectory::~WorkDirectory() {
 }
 
 bool WorkDirectory::installScripts(const char* fixture) {
+    if (!isEntered) return false;
     const fs::path source = fs::path(QS_BINARY_DIR) / "fixtures" / "scripts" / fixture;
     std::error_code error;
     fs::create_directories(dir / "dat", error);
@@ -43,9 +44,12 @@ bool WorkDirectory::installScripts(const char* fixture) {
     return !error && !fs::is_empty(dir / "dat", error);
 }
 
-void WorkDirectory::installMeshes() { testsupport::installMeshes(dir); }
+void WorkDirectory::installMeshes() {
+    if (isEntered) testsupport::installMeshes(dir);
+}
 
 void WorkDirectory::linkGameData(const char* name) {
+    if (!isEntered) return;
     std::error_code ignored;
     fs::create_directory_symlink(fs::path(QS_GAME_DIR) / name, dir / name, ignored);
 }

@@ -14,7 +14,8 @@ public:
     WorkDirectory(const WorkDirectory&) = delete;
     WorkDirectory& operator=(const WorkDirectory&) = delete;
 
-    // False when the directory could not be made or entered; the benchmark should not run then.
+    // False when the directory could not be made or entered; the benchmark should not run then, and
+    // nothing is laid out.
     bool entered() const { return isEntered; }
     // The compiled scripts of a test fixture (tests/fixtures/scripts/<fixture>) as ./dat; false when
     // they are not built.

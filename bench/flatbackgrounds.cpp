@@ -13,6 +13,10 @@ namespace {
 
 void flatBackgroundFrame(benchmark::State& state) {
     bench::WorkDirectory place("flat"); // no pictures here: their misses go to a log that goes nowhere
+    if (!place.entered()) {
+        state.SkipWithError("no directory of its own");
+        return;
+    }
     bench::Services services;
     services.createDevice();
     auto& gpu = static_cast<host::HeadlessGpu&>(host::gpu());

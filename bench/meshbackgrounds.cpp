@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "core/Singleton.h"
 #include "host/headless/HeadlessGpu.h"
@@ -20,7 +21,10 @@ namespace {
 // The game's pictures and meshes, linked into a fresh directory of its own, and the recording device.
 struct MeshWorld {
     MeshWorld() : place("meshes") { place.linkGameData("img"); }
-    void start() { services.createDevice(); }
+    void start() {
+        if (!place.entered()) throw std::runtime_error("no directory of its own");
+        services.createDevice();
+    }
     bench::WorkDirectory place;
     bench::Services services;
 };

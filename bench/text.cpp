@@ -2,6 +2,8 @@
 // line (rendered, uploaded and drawn afresh each call, as every frame does), and one frame of input.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
+
 #include "core/Singleton.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
@@ -19,6 +21,7 @@ namespace {
 struct TextServices {
     TextServices() : place("text") { place.linkGameData("img"); }
     void start() {
+        if (!place.entered()) throw std::runtime_error("no directory of its own");
         services.createDevice();
         singleton<CInput>::replace(new CInput(nullptr));
         singleton<CViewText>::replace(new CViewText);
