@@ -3,17 +3,13 @@
 // script are measured with the stage).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
-#include "core/Log.h"
-#include "core/Singleton.h"
-#include "host/Host.h"
-#include "host/Window.h"
-#include "platform/DG.h"
 #include "records/ReplayData.h"
 #include "stage/Stage.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
 class BenchStage : public Stage {
@@ -21,31 +17,6 @@ public:
     explicit BenchStage(PlayerStatus* status) : Stage(smart_ptr<ReplayData>(), status, -2) {}
     void getInput(uint32_t* input) override { *input = 0; }
     void onClear() override {}
-};
-
-// A stage of the actor fixtures in a directory of its own, on the headless device.
-struct World {
-    World() {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / "quillstar-bench-actors";
-        fs::create_directories(dir / "dat");
-        for (const auto& f : fs::directory_iterator(fs::path(QS_GAME_DIR) / ".." / "fixtures" / "scripts" / "actors"))
-            fs::copy_file(f.path(), dir / "dat" / f.path().filename(), fs::copy_options::overwrite_existing);
-        if (chdir(dir.c_str()) != 0) return;
-        logfile::setPath("/dev/null");
-        host::install(host::Mode::Headless);
-        host::window().create(host::WindowDesc{"bench", 640, 480, false});
-        DeviceSettings settings;
-        settings.fullscreen = 0;
-        singleton<CDG>::replace(new CDG(settings));
-        stage = std::make_unique<BenchStage>(&status);
-    }
-    ~World() {
-        stage.reset();
-        singleton<CDG>::release();
-    }
-    PlayerStatus status;
-    std::unique_ptr<BenchStage> stage;
 };
 
 void fillPools(Stage& s) {
@@ -91,9 +62,19 @@ void fillPools(Stage& s) {
     }
 }
 
+// A stage of the actor fixtures in a fresh directory of its own, on the headless device.
 void ActorPassesFullPools(benchmark::State& state) {
-    World world;
-    Stage& s = *world.stage;
+    bench::WorkDirectory place("actors");
+    if (!place.entered() || !place.installScripts("actors")) {
+        state.SkipWithError("the actor fixture's scripts are not built");
+        return;
+    }
+    place.installMeshes();
+    bench::Services services;
+    services.createDevice();
+    PlayerStatus status;
+    const auto stage = std::make_unique<BenchStage>(&status);
+    Stage& s = *stage;
     fillPools(s);
     for (auto _ : state) {
         s.enemies.walk([&](Enemy& e) { s.enemyTypes[e.type]->action(e); });
@@ -109,4 +90,4 @@ void ActorPassesFullPools(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(ActorPassesFullPools)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(ActorPassesFullPools)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "core/AtomicFile.h"
 #include "host/audio/MixerAudio.h"
 #include "host/audio/WavReader.h"
+#include "Guarded.h"
 
 namespace {
 host::Sound tone(int frames) {
@@ -34,7 +35,7 @@ void BM_MixBlockFullLoad(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1024);
 }
-BENCHMARK(BM_MixBlockFullLoad);
+QS_BENCHMARK(BM_MixBlockFullLoad);
 
 // The usual load: music and a few effects.
 void BM_MixBlockTypical(benchmark::State& state) {
@@ -49,7 +50,7 @@ void BM_MixBlockTypical(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1024);
 }
-BENCHMARK(BM_MixBlockTypical);
+QS_BENCHMARK(BM_MixBlockTypical);
 
 // Decoding a stage loop as the stage constructor does.
 void BM_DecodeStageLoop(benchmark::State& state) {
@@ -66,5 +67,5 @@ void BM_DecodeStageLoop(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
-BENCHMARK(BM_DecodeStageLoop)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(BM_DecodeStageLoop)->Unit(benchmark::kMillisecond);
 } // namespace

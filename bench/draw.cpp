@@ -1,24 +1,21 @@
 // Drawing one full stage frame on the real OpenGL device (Mesa's software rasteriser on SDL's
-// offscreen driver in CI): every pool full, the in-play display, the background framework without
-// a background. The goal is under 4 ms a frame.
+// offscreen driver in CI): every pool full, the in-play display and stage 1's background. The goal
+// is under 4 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
-#include "app/App.h"
-#include "core/Log.h"
 #include "core/Singleton.h"
 #include "host/Host.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "stage/Stage.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class BenchStage : public Stage {
 public:
@@ -27,34 +24,11 @@ public:
     void onClear() override {}
 };
 
-// A directory with the game's pictures and sounds and the busy fixture's scripts as its stage 1;
-// removed again when the benchmark ends.
-struct StageDirectory {
-    fs::path dir, previous;
-    ~StageDirectory() {
-        if (dir.empty()) return;
-        std::error_code ignored;
-        fs::current_path(previous, ignored);
-        fs::remove_all(dir, ignored);
-    }
-};
-
-bool enterStageDirectory(StageDirectory& place) {
-    const fs::path game(QS_GAME_DIR);
-    const fs::path scripts = game.parent_path() / "fixtures" / "scripts" / "busy";
-    if (!fs::exists(scripts)) return false;
-    const fs::path dir = fs::temp_directory_path() / ("quillstar-bench-draw-" + std::to_string(getpid()));
-    fs::create_directories(dir / "dat");
-    place.previous = fs::current_path();
-    place.dir = dir;
-    for (const char* sub : {"img", "snd", "bgm"}) {
-        std::error_code ignored;
-        fs::create_directory_symlink(game / sub, dir / sub, ignored);
-    }
-    for (const auto& f : fs::directory_iterator(scripts))
-        fs::copy_file(f.path(), dir / "dat" / f.path().filename(), fs::copy_options::overwrite_existing);
-    logfile::setPath("/dev/null");
-    return chdir(dir.c_str()) == 0;
+// A fresh directory with the game's pictures and sounds and the busy fixture's scripts as its stage 1.
+bool enterStageDirectory(bench::WorkDirectory& place) {
+    if (!place.entered() || !place.installScripts("busy")) return false;
+    for (const char* sub : {"img", "snd", "bgm"}) place.linkGameData(sub);
+    return true;
 }
 
 int32_t px(int v) { return v * 256; }
@@ -125,20 +99,20 @@ void fill(Stage& s) {
 }
 
 void drawFrames(benchmark::State& state, bool full, host::Mode mode = host::Mode::Real) {
-    StageDirectory place;
+    bench::WorkDirectory place("draw");
     if (!enterStageDirectory(place)) {
         state.SkipWithError("the busy fixture's scripts are not built");
         return;
     }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    host::install(mode);
     std::FILE* ini = std::fopen("Custom.ini", "wb");
     if (ini) {
         std::fputs("[CUSTOM]\r\nFULLSCREEN=0\r\n", ini);
         std::fclose(ini);
     }
-    createServices(AppArguments{});
+    bench::Services services(mode);
+    services.createAll();
     {
         PlayerStatus status;
         BenchStage stage(&status);
@@ -161,17 +135,15 @@ void drawFrames(benchmark::State& state, bool full, host::Mode mode = host::Mode
             if (mode == host::Mode::Headless) static_cast<host::HeadlessGpu&>(host::gpu()).clearRecord();
         }
     }
-    deleteServices();
-    host::uninstall();
 }
 void FullStageFrame(benchmark::State& state) { drawFrames(state, true); }
-BENCHMARK(FullStageFrame)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(FullStageFrame)->Unit(benchmark::kMillisecond);
 // The same full frame on the recording device: what building the vertices and issuing the calls
 // costs, without a rasteriser.
 void FullStageFrameHeadless(benchmark::State& state) { drawFrames(state, true, host::Mode::Headless); }
-BENCHMARK(FullStageFrameHeadless)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(FullStageFrameHeadless)->Unit(benchmark::kMillisecond);
 // The same frame with empty pools: the display, the witch and the frame's own cost.
 void EmptyStageFrame(benchmark::State& state) { drawFrames(state, false); }
-BENCHMARK(EmptyStageFrame)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(EmptyStageFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,14 +4,12 @@
 
 #include <ctime>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
-#include "app/App.h"
-#include "core/Log.h"
-#include "host/Host.h"
 #include "scene/SceneManager.h"
 #include "screens/LogoScene.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
 // <chrono> cannot be compiled with CP932 literals (its unit suffixes hold a micro sign).
@@ -21,58 +19,56 @@ double secondsNow() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The game's data lives in the game directory; benchmarks run from there.
-void enterGameDirectory() {
-    static bool entered = false;
-    if (!entered && chdir(QS_GAME_DIR) == 0) entered = true;
-    logfile::setPath("/dev/null");
-}
-
-struct Services {
-    Services() { createServices(AppArguments{}); }
-    ~Services() { deleteServices(); }
+// The game's data, linked into a fresh directory of its own: the services read their settings and
+// records from there.
+struct GameDirectory : bench::WorkDirectory {
+    GameDirectory() : WorkDirectory("engine") {
+        for (const char* sub : {"img", "snd", "bgm", "dat"}) linkGameData(sub);
+    }
 };
 
 void IdleLogoFrame(benchmark::State& state) {
-    enterGameDirectory();
-    host::install(host::Mode::Headless);
-    {
-        Services services;
-        SceneManager manager;
-        // Hold the logo in its settled picture so it never hands over.
-        auto* logo = dynamic_cast<LogoScene*>(manager.getSceneStack().back().scene.raw());
-        for (auto _ : state) {
-            logo->frame = 100;
-            manager.poll();
-            manager.update();
-            manager.applyRequest();
-            manager.render(60);
-        }
+    GameDirectory game;
+    if (!game.entered()) {
+        state.SkipWithError("no game directory");
+        return;
     }
-    host::uninstall();
+    bench::Services services;
+    services.createAll();
+    SceneManager manager;
+    // Hold the logo in its settled picture so it never hands over.
+    auto* logo = dynamic_cast<LogoScene*>(manager.getSceneStack().back().scene.raw());
+    for (auto _ : state) {
+        logo->frame = 100;
+        manager.poll();
+        manager.update();
+        manager.applyRequest();
+        manager.render(60);
+    }
 }
-BENCHMARK(IdleLogoFrame)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(IdleLogoFrame)->Unit(benchmark::kMicrosecond);
 
 void StartupToFirstFrame(benchmark::State& state) {
-    enterGameDirectory();
+    GameDirectory game;
+    if (!game.entered()) {
+        state.SkipWithError("no game directory");
+        return;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
-        host::install(host::Mode::Real);
+        bench::Services services(host::Mode::Real);
         const double start = secondsNow();
-        {
-            Services services;
-            SceneManager manager;
-            manager.poll();
-            manager.update();
-            manager.applyRequest();
-            manager.render(0);
-            state.SetIterationTime(secondsNow() - start);
-        }
-        host::uninstall();
+        services.createAll();
+        SceneManager manager;
+        manager.poll();
+        manager.update();
+        manager.applyRequest();
+        manager.render(0);
+        state.SetIterationTime(secondsNow() - start);
     }
 }
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+QS_BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 

@@ -3,23 +3,22 @@
 // share of a frame, well under 0.2 ms each.
 #include <benchmark/benchmark.h>
 
-#include "core/Log.h"
-#include "core/Singleton.h"
-#include "host/Host.h"
-#include "host/Window.h"
 #include "host/headless/HeadlessGpu.h"
-#include "platform/DG.h"
 #include "stage/background/BackFieldCtrl.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
 
 void flatBackgroundFrame(benchmark::State& state) {
-    logfile::setPath("/dev/null"); // the pictures are not looked for here: their misses are logged
-    host::install(host::Mode::Headless);
-    host::window().create(host::WindowDesc{"bench", 640, 480, false});
-    DeviceSettings settings;
-    settings.fullscreen = 0;
-    singleton<CDG>::replace(new CDG(settings));
+    bench::WorkDirectory place("flat"); // no pictures here: their misses go to a log that goes nowhere
+    if (!place.entered()) {
+        state.SkipWithError("no directory of its own");
+        return;
+    }
+    bench::Services services;
+    services.createDevice();
     auto& gpu = static_cast<host::HeadlessGpu&>(host::gpu());
     {
         BackFieldCtrl ctrl(static_cast<uint16_t>(state.range(0)), true);
@@ -30,8 +29,7 @@ void flatBackgroundFrame(benchmark::State& state) {
             gpu.clearRecord();
         }
     }
-    singleton<CDG>::release();
 }
-BENCHMARK(flatBackgroundFrame)->Arg(3)->Arg(4)->Arg(6);
+QS_BENCHMARK(flatBackgroundFrame)->Arg(3)->Arg(4)->Arg(6);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "host/gl/GlGpu.h"
 #include "host/sdl/SdlWindow.h"
 #include "platform/DG.h"
+#include "Guarded.h"
 
 namespace {
 
@@ -85,6 +86,6 @@ void BM_GlStagePass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kQuads);
     state.SetLabel(gpu.renderer());
 }
-BENCHMARK(BM_GlStagePass)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(BM_GlStagePass)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,13 +2,7 @@
 // stage) and its whole draw with the stage-start intro sheet and the title card over the stage.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/App.h"
-#include "core/Log.h"
 #include "core/Singleton.h"
-#include "host/Host.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "platform/Input.h"
@@ -16,35 +10,29 @@
 #include "scene/SceneManager.h"
 #include "screens/NormalGameScene.h"
 #include "stage/background/BackField.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-// The game's data in a directory of its own, the services on the headless host.
-bool enterGameDirectory() {
-    const fs::path dir = fs::temp_directory_path() / "quillstar-bench-play";
-    fs::create_directories(dir);
-    std::error_code ignored;
-    for (const char* sub : {"img", "snd", "bgm", "dat"}) fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, dir / sub, ignored);
-    if (chdir(dir.c_str()) != 0) return false;
-    logfile::setPath("/dev/null");
-    host::install(host::Mode::Headless);
-    createServices(AppArguments{});
+// The game's data, linked into a fresh directory of its own.
+bool layOut(bench::WorkDirectory& place) {
+    if (!place.entered()) return false;
+    for (const char* sub : {"img", "snd", "bgm", "dat"}) place.linkGameData(sub);
     return true;
-}
-
-void leaveGameDirectory() {
-    deleteServices();
-    host::uninstall();
 }
 
 host::HeadlessGpu& recorder() { return static_cast<host::HeadlessGpu&>(host::gpu()); }
 
 void StoryGameIntroFrame(benchmark::State& state) {
-    if (!enterGameDirectory()) {
+    bench::WorkDirectory place("play");
+    if (!layOut(place)) {
         state.SkipWithError("no game directory");
         return;
     }
+    bench::Services services;
+    services.createAll();
     {
         SceneManager manager;
         NormalGameScene scene;
@@ -62,16 +50,18 @@ void StoryGameIntroFrame(benchmark::State& state) {
             recorder().clearRecord();
         }
     }
-    leaveGameDirectory();
 }
-BENCHMARK(StoryGameIntroFrame)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(StoryGameIntroFrame)->Unit(benchmark::kMicrosecond);
 
 // The intro alone: ten matrix products and ten draws of one or two triangles.
 void IntroSheet(benchmark::State& state) {
-    if (!enterGameDirectory()) {
+    bench::WorkDirectory place("play");
+    if (!layOut(place)) {
         state.SkipWithError("no game directory");
         return;
     }
+    bench::Services services;
+    services.createAll();
     {
         BackField field;
         for (auto _ : state) {
@@ -81,7 +71,6 @@ void IntroSheet(benchmark::State& state) {
             recorder().clearRecord();
         }
     }
-    leaveGameDirectory();
 }
-BENCHMARK(IntroSheet)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(IntroSheet)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -3,16 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <malloc.h>
 #include <string>
-#include <unistd.h>
 
-#include "core/Log.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
 #include "records/RecordDatabase.h"
+#include "Guarded.h"
+#include "WorkDirectory.h"
 
 namespace {
 std::string numbered(const char* format, int a, int b = 0) {
@@ -24,12 +22,8 @@ std::string numbered(const char* format, int a, int b = 0) {
 // A ./record/ as a long-time player has it: every place taken, each naming its replays, and 100 user records.
 class FullRecords {
 public:
-    FullRecords() {
-        char pattern[] = "/tmp/quillstar-bench-records-XXXXXX";
-        dir = mkdtemp(pattern);
-        back = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        logfile::setPath("/dev/null");
+    // In a fresh directory of its own.
+    FullRecords() : place("records") {
         singleton<CustomOption>::replace(new CustomOption);
         RecordDatabase db;
         for (int i = 0; i < 20; ++i) {
@@ -56,23 +50,14 @@ public:
             user.save(numbered("player%03d", r).c_str());
         }
     }
-    ~FullRecords() {
-        std::filesystem::current_path(back);
-        std::filesystem::remove_all(dir);
-        singleton<CustomOption>::release();
-    }
+    ~FullRecords() { singleton<CustomOption>::release(); }
 
 private:
-    std::filesystem::path dir, back;
+    bench::WorkDirectory place;
 };
 
-FullRecords& fullRecords() {
-    static FullRecords records;
-    return records;
-}
-
 void RecordDatabaseStartUp(benchmark::State& state) {
-    fullRecords();
+    FullRecords records;
     size_t heap = 0;
     size_t users = 0;
     for (auto _ : state) {
@@ -86,13 +71,13 @@ void RecordDatabaseStartUp(benchmark::State& state) {
     state.counters["heapMB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
     state.counters["userRecords"] = static_cast<double>(users);
 }
-BENCHMARK(RecordDatabaseStartUp)->Unit(benchmark::kMillisecond);
+QS_BENCHMARK(RecordDatabaseStartUp)->Unit(benchmark::kMillisecond);
 
 // Watching one replay: the file read and its 115 KB of input words made.
 void ReplayLoad(benchmark::State& state) {
-    fullRecords();
+    FullRecords records;
     smart_ptr<ReplayData> replay(new ReplayData("./record/player000_0.kvr"));
     for (auto _ : state) benchmark::DoNotOptimize(replay->load());
 }
-BENCHMARK(ReplayLoad)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(ReplayLoad)->Unit(benchmark::kMicrosecond);
 } // namespace

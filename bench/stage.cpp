@@ -2,56 +2,21 @@
 // eight-minute replay's worth of frames of a busy stage, both on the headless host.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
-#include "app/App.h"
-#include "core/Log.h"
 #include "core/Random.h"
-#include "host/Host.h"
 #include "stage/Stage.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
 
-// The benchmark stage's compiled scripts, laid out as the game reads them, in a directory of its own
-// that is removed again when the program ends.
-struct BenchDirectory {
-    std::filesystem::path dir, previous;
-    ~BenchDirectory() {
-        if (dir.empty()) return;
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-void enterBenchStage() {
-    static bool entered = false;
-    static BenchDirectory place;
-    logfile::setPath("/dev/null");
-    if (entered) return;
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("quillstar-bench-stage-" + std::to_string(getpid()));
-    fs::create_directories(dir / "dat");
-    place.previous = fs::current_path();
-    place.dir = dir;
-    const fs::path source = fs::path(QS_GAME_DIR) / ".." / "fixtures" / "scripts" / "bench";
-    for (const auto& f : fs::directory_iterator(source))
-        fs::copy_file(f.path(), dir / "dat" / f.path().filename(), fs::copy_options::overwrite_existing);
-    if (chdir(dir.c_str()) == 0) entered = true;
+// The benchmark stage's compiled scripts and the backgrounds' meshes, laid out as the game reads them
+// in a fresh directory of its own; false when the scripts are not built.
+bool layOut(bench::WorkDirectory& place) {
+    if (!place.entered() || !place.installScripts("bench")) return false;
+    place.installMeshes();
+    return true;
 }
-
-struct Services {
-    Services() {
-        host::install(host::Mode::Headless);
-        createServices(AppArguments{});
-    }
-    ~Services() {
-        deleteServices();
-        host::uninstall();
-    }
-};
 
 class BenchStage : public Stage {
 public:
@@ -98,8 +63,13 @@ void fill(BenchStage& s, uint32_t round) {
 }
 
 void StageUpdateWithFullPools(benchmark::State& state) {
-    enterBenchStage();
-    Services services;
+    bench::WorkDirectory place("stage");
+    if (!layOut(place)) {
+        state.SkipWithError("the benchmark stage's scripts are not built");
+        return;
+    }
+    bench::Services services;
+    services.createAll();
     CRandom::reseedAllForTests(0);
     PlayerStatus status;
     BenchStage stage(&status);
@@ -118,11 +88,16 @@ void StageUpdateWithFullPools(benchmark::State& state) {
     }
     state.counters["records"] = benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(StageUpdateWithFullPools)->Unit(benchmark::kMicrosecond);
+QS_BENCHMARK(StageUpdateWithFullPools)->Unit(benchmark::kMicrosecond);
 
 void BusyStageEightMinutes(benchmark::State& state) {
-    enterBenchStage();
-    Services services;
+    bench::WorkDirectory place("stage");
+    if (!layOut(place)) {
+        state.SkipWithError("the benchmark stage's scripts are not built");
+        return;
+    }
+    bench::Services services;
+    services.createAll();
     uint64_t peakBullets = 0;
     for (auto _ : state) {
         CRandom::reseedAllForTests(0);
@@ -135,6 +110,6 @@ void BusyStageEightMinutes(benchmark::State& state) {
     }
     state.counters["peak bullets"] = static_cast<double>(peakBullets);
 }
-BENCHMARK(BusyStageEightMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
+QS_BENCHMARK(BusyStageEightMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -2,54 +2,51 @@
 // line (rendered, uploaded and drawn afresh each call, as every frame does), and one frame of input.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include <stdexcept>
 
-#include "core/Log.h"
 #include "core/Singleton.h"
-#include "host/Host.h"
-#include "host/Window.h"
 #include "host/headless/HeadlessGpu.h"
 #include "platform/DG.h"
 #include "platform/GlyphText.h"
 #include "platform/Input.h"
 #include "platform/ViewText.h"
+#include "Guarded.h"
+#include "Services.h"
+#include "WorkDirectory.h"
 
 namespace {
 
+// The font pictures from the game's data, linked into a fresh directory of its own, and the device,
+// input and both fonts on the headless host.
 struct TextServices {
-    TextServices() {
-        if (chdir(QS_GAME_DIR) != 0) return;
-        logfile::setPath("/dev/null");
-        host::install(host::Mode::Headless);
-        host::window().create(host::WindowDesc{"bench", 640, 480, false});
-        DeviceSettings s;
-        s.fullscreen = 0;
-        singleton<CDG>::replace(new CDG(s));
+    TextServices() : place("text") { place.linkGameData("img"); }
+    void start() {
+        if (!place.entered()) throw std::runtime_error("no directory of its own");
+        services.createDevice();
         singleton<CInput>::replace(new CInput(nullptr));
         singleton<CViewText>::replace(new CViewText);
         singleton<CGlyphText>::replace(new CGlyphText);
     }
     // The recording device keeps every draw; forget them so memory stays flat.
     static void forget() { static_cast<host::HeadlessGpu&>(host::gpu()).clearRecord(); }
+    bench::WorkDirectory place;
+    bench::Services services;
 };
 
-TextServices& services() {
-    static TextServices s;
-    return s;
-}
-
 void BM_ViewTextPrintLine(benchmark::State& state) {
-    services();
+    TextServices services;
+    services.start();
     CViewText* text = singleton<CViewText>::get();
     for (auto _ : state) {
         text->print("Stage 1   \x87\x89\x8B-\x88\x8A\x8C-\x96\x97\x98 SCORE 0123456789", 10, 200);
         TextServices::forget();
     }
 }
-BENCHMARK(BM_ViewTextPrintLine);
+QS_BENCHMARK(BM_ViewTextPrintLine);
 
 void BM_ViewTextPrintNumber(benchmark::State& state) {
-    services();
+    TextServices services;
+    services.start();
     CViewText* text = singleton<CViewText>::get();
     int64_t score = 9876543210LL;
     for (auto _ : state) {
@@ -57,20 +54,22 @@ void BM_ViewTextPrintNumber(benchmark::State& state) {
         TextServices::forget();
     }
 }
-BENCHMARK(BM_ViewTextPrintNumber);
+QS_BENCHMARK(BM_ViewTextPrintNumber);
 
 void BM_GlyphTextDrawLine(benchmark::State& state) {
-    services();
+    TextServices services;
+    services.start();
     CGlyphText* text = singleton<CGlyphText>::get();
     for (auto _ : state) {
         text->drawString("上下：カーソル移動    左右：データテーブル切替", 128, 420);
         TextServices::forget();
     }
 }
-BENCHMARK(BM_GlyphTextDrawLine);
+QS_BENCHMARK(BM_GlyphTextDrawLine);
 
 void BM_InputFrame(benchmark::State& state) {
-    services();
+    TextServices services;
+    services.start();
     CInput* input = singleton<CInput>::get();
     CControler* controler = input->getControler().get();
     for (auto _ : state) {
@@ -79,6 +78,6 @@ void BM_InputFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(controler->held);
     }
 }
-BENCHMARK(BM_InputFrame);
+QS_BENCHMARK(BM_InputFrame);
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the fuzz targets briefly, the sanitizer
-# build's tests, and last the release build's tests, whose ctest summary closes the output.
+# build's tests, every benchmark once and briefly, and last the release build's tests, whose ctest
+# summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -26,4 +27,15 @@ scripts/build.sh build-asan -DQUILLSTAR_SANITIZE=ON -DQUILLSTAR_BENCH=OFF -DCMAK
 
 echo "== release build"
 scripts/build.sh build
+
+# Each benchmark runs a moment only: a benchmark that breaks (aborts, or reports an error) fails the
+# run; its timings are not checked here. Each one lays out its own world in a temporary directory.
+echo "== benchmarks"
+rm -f build/bench.json
+build/bench/quillstar_bench --benchmark_min_time=0.001 --benchmark_out=build/bench.json \
+    --benchmark_out_format=json >build/bench.log 2>&1 || { echo "the benchmarks failed:"; tail -40 build/bench.log; exit 1; }
+if grep -q '"error_occurred": true' build/bench.json || grep -q 'ERROR OCCURRED' build/bench.log; then
+  echo "a benchmark reported an error:"; grep 'ERROR OCCURRED' build/bench.log; exit 1
+fi
+echo "benchmarks: $(grep -c '"run_name"' build/bench.json) ran"
 (cd build && ctest -j"$jobs" --output-on-failure)

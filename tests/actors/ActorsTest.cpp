@@ -660,8 +660,17 @@ TEST_F(World, ChildrenAreOrderedAndOrphaned) {
 
 TEST_F(World, OrderedChildrenVanish) {
     Enemy* parent = spawnEnemy(14, px(195), px(100));
-    for (int i = 0; i < 3; ++i) act(*parent);
-    for (Enemy* c = parent->firstChild; c; c = c->nextSibling) EXPECT_EQ(c->vanished, 1);
+    act(*parent);
+    std::vector<Enemy*> children;
+    for (Enemy* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
+    ASSERT_EQ(children.size(), 2u);
+    act(*parent);
+    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i]->vanished, 0) << "child " << i << " before the order";
+    const size_t explosions = countId(stage->effects, effectid::kExplosion);
+    act(*parent);
+    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i]->vanished, 1) << "child " << i;
+    EXPECT_EQ(parent->vanished, 0) << "the order leaves the parent";
+    EXPECT_EQ(countId(stage->effects, effectid::kExplosion), explosions + 2) << "each child leaves its explosion";
 }
 
 TEST_F(World, VanishKeepsThePcOnTheStatement) {

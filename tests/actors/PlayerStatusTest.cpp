@@ -11,6 +11,7 @@
 #include "platform/DG.h"
 #include "support/Engine.h"
 #include "stage/actors/PlayerStatus.h"
+#include "WorldFixture.h"
 
 TEST(PlayerStatus, FreshRecordHasTheStartingValues) {
     PlayerStatus s;
@@ -180,15 +181,56 @@ TEST(Rate, UpdateOrderBonusHoldDecay) {
     EXPECT_EQ(r.rate + r.maxRate + r.hold + r.bonusTimer, 0u);
 }
 
-TEST(Rate, DeathSequenceLosesEightAFrame) {
-    Rate r;
-    r.rate = 600;
-    for (int i = 0; i < 75; ++i) {
-        r.hold = 0;
-        if (r.rate >= 7) r.rate -= 7;
-        r.update();
+namespace {
+// The stage drains the rate through the 75 frames of a miss: its Rate::update first, then 7 more
+// while the rate is at least 7.
+class RateInPlay : public actortest::World {
+protected:
+    // The stage script ends at once: a still target keeps the stage in play.
+    void SetUp() override {
+        World::SetUp();
+        spawnEnemy(10, actortest::px(195), actortest::px(100));
     }
-    EXPECT_EQ(r.rate, 0u);  // 600 - 75 * 8 = 0
+    // A bullet on the player, old enough to hit, and one frame of the stage: a miss.
+    void miss(const char* name) {
+        status.lives.count = 3;
+        player().invulnerableTimer = 0;
+        BulletSpawn b;
+        b.type = 50;
+        b.x = player().x;
+        b.y = player().y;
+        stage->addBullet(b);
+        stage->bullets.tail->frame = 8;
+        stage->update();
+        EXPECT_EQ(player().deathTimer, 75) << name;
+    }
+};
+} // namespace
+
+TEST_F(RateInPlay, DeathSequenceLosesEightAFrame) {
+    struct Case {
+        const char* name;
+        uint32_t rate, hold;
+        int frames;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"600 is gone after the 75 frames", 600, 0, 75, 0},
+        {"one frame: the decay and 7", 600, 0, 1, 592},
+        {"a graze's hold spares the decay, not the 7", 600, 1, 1, 593},
+        {"7 left after the decay still go", 8, 0, 1, 0},
+        {"below 7 only the decay", 6, 0, 1, 5},
+        {"a longer hold ends with the first frame", 600, 2, 2, 585},
+        {"after the 75 frames only the decay", 700, 0, 76, 99},
+    };
+    for (const Case& c : cases) {
+        miss(c.name);
+        status.rate.rate = c.rate;
+        status.rate.hold = c.hold;
+        for (int f = 0; f < c.frames; ++f) stage->update();
+        EXPECT_EQ(status.rate.rate, c.expected) << c.name;
+        EXPECT_EQ(stage->state, Stage::kPlaying) << c.name;
+    }
 }
 
 TEST(BombStock, RefillRestoresTheMaximumOnly) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/Settings.h"
+#include "platform/DG.h"
 #include "support/TestSupport.h"
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -14,10 +15,42 @@ TEST(Settings, MissingFileGivesDefaults) {
     CustomOption option;
     EXPECT_EQ(option.initLife, 3u);
     EXPECT_EQ(option.beep, 1u);
-    EXPECT_TRUE(settings::customFlag("FULLSCREEN", 1));
-    EXPECT_EQ(settings::customInt("SCREENFORMAT", 22), 22u);
     EXPECT_EQ(settings::padRange("PADXRANGE"), 333u);
     EXPECT_FALSE(settings::debugMode());
+}
+
+// The graphics device's keys of section CUSTOM, as the device reads them at start-up.
+TEST(Settings, DeviceKeysAndTheirDefaults) {
+    struct Device {
+        uint32_t fullscreen, screenFormat, refreshRate, autoDepth, depthFormat, textureFormat, hardwareVertex;
+    };
+    struct Case {
+        const char* name;
+        const char* file; // none: no ./Custom.ini
+        Device expected;
+    };
+    const Device defaults{1, 22, 0, 1, 80, 21, 1};
+    const Case cases[] = {
+        {"no file: full screen, format 22, depth 80, textures 21, hardware vertices", nullptr, defaults},
+        {"every key given",
+         "[CUSTOM]\r\nFULLSCREEN=0\r\nSCREENFORMAT=23\r\nREFRESHRATE=75\r\nAUTODEPTH=0\r\nDEPTHFORMAT=77\r\n"
+         "TEXTUREFORMAT=26\r\nHARDWAREVERTEX=0\r\n",
+         {0, 23, 75, 0, 77, 26, 0}},
+        {"the same keys in another section are not the device's", "[OPTION]\r\nFULLSCREEN=0\r\nSCREENFORMAT=23\r\n", defaults},
+    };
+    for (const Case& c : cases) {
+        std::remove("Custom.ini");
+        if (c.file) testsupport::writeFile("Custom.ini", c.file);
+        const DeviceSettings s = DeviceSettings::fromFile();
+        EXPECT_EQ(s.fullscreen, c.expected.fullscreen) << c.name;
+        EXPECT_EQ(s.screenFormat, c.expected.screenFormat) << c.name;
+        EXPECT_EQ(s.refreshRate, c.expected.refreshRate) << c.name;
+        EXPECT_EQ(s.autoDepth, c.expected.autoDepth) << c.name;
+        EXPECT_EQ(s.depthFormat, c.expected.depthFormat) << c.name;
+        EXPECT_EQ(s.textureFormat, c.expected.textureFormat) << c.name;
+        EXPECT_EQ(s.hardwareVertex, c.expected.hardwareVertex) << c.name;
+    }
+    std::remove("Custom.ini");
 }
 
 TEST(Settings, ValuesAreReadAndClampedAsUnsigned) {

@@ -1,5 +1,4 @@
 // The stage-clear result: the zooming window and the lines that appear frame by frame.
-#include <algorithm>
 
 #include "DrawFixture.h"
 #include "platform/Texture.h"
@@ -43,7 +42,18 @@ TEST_F(ResultDisplayTest, LinesAppearOneAfterAnother) {
         {"two boss times", 101, 2, 0, {60, 100, 100, 125, 125, 150, 150, 170, 200, 200}},
         {"one title, then the next 8 frames on", 105, 0, 0x1 | 0x10, {60, 100, 100, 125, 125, 160, 160, 190, 190, 210, 210}},
         {"a title not won takes no time", 97, 0, 0x4000, {60, 100, 100, 125, 125, 160, 160, 190, 190}},
-        {"with twelve lines the total never shows", 240, 6, 0x3f, {}},
+        // Six boss times and five titles (0x8 is no title): the total's line just makes it, at c 237.
+        {"eleven lines show the total by the last frame", 240, 6, 0x3f,
+         {60, 100, 100, 125, 125, 150, 150, 170, 190, 210, 230, 250, 280, 280, 310, 310, 330, 330, 350, 350, 370, 370,
+          390, 390, 418, 430, 445}},
+        // Six boss times and six titles: the total would need c 245, after the countdown's end.
+        {"with twelve lines the total never shows", 240, 6, 0x7f,
+         {60, 100, 100, 125, 125, 150, 150, 170, 190, 210, 230, 250, 280, 280, 310, 310, 330, 330, 350, 350, 370, 370,
+          390, 390, 410, 410, 438}},
+        // Six boss times and nine titles: the multiplier would need c 245 as well.
+        {"with fifteen lines the multiplier never shows either", 240, 6, 0x3f7,
+         {60, 100, 100, 125, 125, 150, 150, 170, 190, 210, 230, 250, 280, 280, 310, 310, 330, 330, 350, 350, 370, 370,
+          390, 390, 410, 410, 430, 430, 450, 450, 470, 470}},
     };
     for (const Case& c : cases) {
         bossTimes.assign(c.bosses, 90);
@@ -51,12 +61,7 @@ TEST_F(ResultDisplayTest, LinesAppearOneAfterAnother) {
         f.clearFrames = c.clearFrames;
         f.bossTimes = &bossTimes;
         f.titleBits = c.titles;
-        const std::vector<float> ys = lines(f);
-        if (c.ys.empty() && c.clearFrames == 240) {
-            EXPECT_EQ(std::count(ys.begin(), ys.end(), 210 + 20 * 6 + 20 * 6), 0) << c.name;
-            continue;
-        }
-        EXPECT_EQ(ys, c.ys) << c.name;
+        EXPECT_EQ(lines(f), c.ys) << c.name;
     }
 }
 

@@ -2,6 +2,8 @@
 // leaves at the right and comes back from the left.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "stage/draw/WeaponSelector.h"
 
 namespace {
@@ -67,19 +69,45 @@ TEST(WeaponSelectorTest, AnIconLeftOfThePanelIsCutAtItsEdge) {
     EXPECT_GT(v[1].x, 410);
 }
 
+// Icons only ease right from where they re-enter (416, drawn after their first step at 431) or snap
+// onto their place, so however quickly the weapons are swapped, no icon is drawn left of 431 or right
+// of the rightmost place (588, half-size 16 to 23), the leaving item never passes its exit at 649,
+// and the carousel settles on the last weapon chosen.
 TEST(WeaponSelectorTest, QuickSwapsKeepEveryIconInsideThePanel) {
-    WeaponSelector s;
-    ScreenVertex v[30];
-    uint32_t count = 0;
-    const uint32_t order[] = {kFire, kLightning, kWind, kFire, kLightning, kWind};
-    for (uint32_t weapon : order)
-        for (int frame = 0; frame < 3; ++frame) {
-            s.draw(weapon, v, count = 0);
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_GE(v[6 * i].x, 410.0f) << "icon " << i;
-                EXPECT_LE(s.x[i], 649.0f) << "icon " << i;
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> order;
+        int framesEach;
+    };
+    const Case cases[] = {
+        {"every third frame", {kFire, kLightning, kWind, kFire, kLightning, kWind}, 3},
+        {"every frame", {kFire, kLightning, kWind, kLightning, kFire, kWind, kFire}, 1},
+        {"back and forth", {kFire, kWind, kFire, kWind, kLightning, kFire, kLightning}, 2},
+    };
+    // Where each icon settles (fire, wind, lightning) for each weapon.
+    const float settled[3][3] = {{527, 588, 466}, {466, 527, 588}, {588, 466, 527}};
+    const float leftmost = 416 + (466 - 416) * 0.3f;
+    for (const Case& c : cases) {
+        WeaponSelector s;
+        ScreenVertex v[30];
+        uint32_t count = 0;
+        int frame = 0;
+        for (uint32_t weapon : c.order)
+            for (int k = 0; k < c.framesEach; ++k, ++frame) {
+                s.draw(weapon, v, count = 0);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_GE(s.x[i], leftmost) << c.name << ", frame " << frame << ", icon " << i;
+                    EXPECT_LE(s.x[i], 588.0f) << c.name << ", frame " << frame << ", icon " << i;
+                    EXPECT_GE(s.size[i], 16.0f) << c.name << ", frame " << frame << ", icon " << i;
+                    EXPECT_LE(s.size[i], 23.0f) << c.name << ", frame " << frame << ", icon " << i;
+                    EXPECT_LE(v[6 * i + 1].x, 588.0f + 23.0f) << c.name << ", frame " << frame << ", icon " << i;
+                }
+                EXPECT_LE(s.x[3], 649.0f) << c.name << ", frame " << frame;
             }
-        }
+        const uint32_t last = c.order.back();
+        for (int k = 0; k < 120; ++k) s.draw(last, v, count = 0);
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(s.x[i], settled[last][i]) << c.name << ", icon " << i;
+    }
 }
 
 } // namespace
