@@ -64,7 +64,8 @@ int64_t frameScore(const Stage& s, double c) {
         if ((e->flags & enemyflag::kShootable) && !(e->flags & enemyflag::kInvulnerable) && pixels(e->y) < py)
             target = std::min(target, std::fabs(pixels(e->x) - px));
     const double aim = std::max(0.0, 40.0 - target / 2.0);
-    const double wander = std::fabs(px - 195.0) / 8.0 + std::fabs(py - 400.0) / 4.0;
+    // A little room around the lower middle costs nothing, so that the witch does not fidget in a calm field.
+    const double wander = std::max(0.0, std::fabs(px - 195.0) - 24.0) / 8.0 + std::max(0.0, std::fabs(py - 400.0) - 24.0) / 4.0;
     return std::llround(aim - danger - wander);
 }
 
