@@ -29,11 +29,17 @@ private:
     // What one candidate move amounts to, played in a forked copy of the world.
     Outcome look(RunnerStage& stage, std::vector<uint32_t>& words, int move) const;
     void decide(RunnerStage& stage, std::vector<uint32_t>& words);
+    // Forks one child a candidate (jobs at a time) and gathers their outcomes in candidate order.
+    void lookAll(RunnerStage& stage, std::vector<uint32_t>& words, const int* candidates, int count, Outcome* outcomes);
+    // The move a calm field asks for: under the nearest target, back to the lower middle.
+    static int plainMove(const Stage& s);
 
     unsigned jobs;
     int move = 0;
     uint32_t framesLeft = 0;
     bool bombNow = false;
+    // The last full look found no danger near any move's path.
+    bool calm = false;
 };
 
 // The word of a frame: the move's direction bits, the shot (held, or pressed anew every other frame
