@@ -1,7 +1,8 @@
 // A dodging player for headless runs: every few frames it forks one child per candidate move (the
 // simulation is deterministic, so a child is an exact copy of the world), lets each play its move
 // for a while and then stand still, and keeps the move whose children stayed unhit and farthest
-// from danger. The shot is held; the dialogue is paged by pressing it anew every other frame.
+// from danger; while the field stays calm it only checks the plain move. The shot is held; the
+// dialogue is paged by pressing it anew every other frame.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,7 @@ private:
     int move = 0;
     uint32_t framesLeft = 0;
     bool bombNow = false;
-    // The last full look found no danger near any move's path.
+    // The last full look found no danger near the chosen move's path.
     bool calm = false;
 };
 
