@@ -26,7 +26,7 @@ constexpr int kMoveCount = sizeof kMoves / sizeof kMoves[0];
 constexpr uint32_t kInterval = 4;
 // Far from any danger the choice matters less, and every decision costs a fork per candidate.
 constexpr uint32_t kCalmInterval = 8;
-constexpr double kCalm = 64.0;
+constexpr double kCalm = 40.0;
 constexpr int kMoveFrames = 8;
 constexpr int kHorizon = 40;
 // A bomb only when every candidate is hit this soon.
