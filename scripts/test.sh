@@ -23,7 +23,8 @@ done
 
 echo "== sanitizer build"
 scripts/build.sh build-asan -DQUILLSTAR_SANITIZE=ON -DQUILLSTAR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build-asan && ctest -j"$jobs" --output-on-failure)
+# The stage content is judged once, by the release build: under the sanitizers its long plays only cost time.
+(cd build-asan && ctest -j"$jobs" --output-on-failure -E '^StageContent\.')
 
 echo "== release build"
 scripts/build.sh build

@@ -240,6 +240,17 @@ TEST(StageContent, AutoplayerClearsEveryStage) {
     }
 }
 
+// The title shows the first 1800 frames of the demo replay: stage 1 played without a miss.
+TEST(StageContent, DemoPlaysStageOneWithoutAMiss) {
+    const std::string out = (testsupport::runDir() / "content-demo.txt").string();
+    const std::string command = kRunner + " " + QS_GAME_DIR + " 1 --replay " + QS_GAME_DIR + "/dat/demo.dat --frames 1800 --census > " + out + " 2>&1";
+    const int rc = std::system(command.c_str());
+    const std::string text = testsupport::readFile(out);
+    ASSERT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << text;
+    EXPECT_NE(text.find("census livesLost=0\n"), std::string::npos) << "the demo misses on stage 1: record it again (content/records/demo.txt)\n" << text;
+    EXPECT_NE(text.find("end frame=1800 "), std::string::npos) << "the demo ends before the title stops showing it\n" << text;
+}
+
 // The port against ratios that Python's difflib gives for the same sequences.
 TEST(OpSequence, RatioIsDifflibs) {
     auto gen = [](size_t n, uint32_t m, uint32_t mul, uint32_t add, size_t rare) {

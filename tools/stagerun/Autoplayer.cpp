@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -24,13 +26,13 @@ constexpr int kMoveCount = sizeof kMoves / sizeof kMoves[0];
 constexpr uint32_t kInterval = 4;
 // Far from any danger the choice matters less, and every decision costs a fork per candidate.
 constexpr uint32_t kCalmInterval = 8;
-constexpr double kCalm = 64.0;
+constexpr double kCalm = 40.0;
 constexpr int kMoveFrames = 8;
 constexpr int kHorizon = 40;
 // A bomb only when every candidate is hit this soon.
 constexpr int kBombWithin = 12;
 // Clearance (pixels) below which a bullet, beam or body counts as danger.
-constexpr double kNear = 32.0;
+constexpr double kNear = 20.0;
 
 double pixels(int32_t v) { return v / 256.0; }
 
@@ -59,12 +61,13 @@ double clearance(const Stage& s) {
 int64_t frameScore(const Stage& s, double c) {
     const double px = pixels(s.player.x), py = pixels(s.player.y);
     const double danger = c < kNear ? (kNear - c) * (kNear - c) : 0.0;
-    double target = 1e9;
+    // A boss body counts double: hiding from a boss that never dies would stall the stage.
+    double aim = 0.0;
     for (const Enemy* e = s.enemies.head; e; e = e->next)
         if ((e->flags & enemyflag::kShootable) && !(e->flags & enemyflag::kInvulnerable) && pixels(e->y) < py)
-            target = std::min(target, std::fabs(pixels(e->x) - px));
-    const double aim = std::max(0.0, 40.0 - target / 2.0);
-    const double wander = std::fabs(px - 195.0) / 8.0 + std::fabs(py - 400.0) / 4.0;
+            aim = std::max(aim, (e->boss ? 2.0 : 1.0) * std::max(0.0, 40.0 - std::fabs(pixels(e->x) - px) / 2.0));
+    // A little room around the lower middle costs nothing, so that the witch does not fidget in a calm field.
+    const double wander = std::max(0.0, std::fabs(px - 195.0) - 24.0) / 8.0 + std::max(0.0, std::fabs(py - 400.0) - 24.0) / 4.0;
     return std::llround(aim - danger - wander);
 }
 
@@ -121,11 +124,9 @@ Autoplayer::Outcome Autoplayer::look(RunnerStage& stage, std::vector<uint32_t>& 
     return o;
 }
 
-void Autoplayer::decide(RunnerStage& stage, std::vector<uint32_t>& words) {
-    ++decisions;
-    Outcome outcomes[kMoveCount];
-    for (int first = 0; first < kMoveCount; first += static_cast<int>(jobs)) {
-        const int last = std::min(kMoveCount, first + static_cast<int>(jobs));
+void Autoplayer::lookAll(RunnerStage& stage, std::vector<uint32_t>& words, const int* candidates, int count, Outcome* outcomes) {
+    for (int first = 0; first < count; first += static_cast<int>(jobs)) {
+        const int last = std::min(count, first + static_cast<int>(jobs));
         pid_t pids[kMoveCount];
         int fds[kMoveCount];
         for (int c = first; c < last; ++c) {
@@ -135,7 +136,7 @@ void Autoplayer::decide(RunnerStage& stage, std::vector<uint32_t>& words) {
             if (pid < 0) throw std::runtime_error("autoplay: cannot fork");
             if (pid == 0) {
                 close(pipefd[0]);
-                const Outcome o = look(stage, words, c);
+                const Outcome o = look(stage, words, candidates[c]);
                 const ssize_t written = write(pipefd[1], &o, sizeof o);
                 _exit(written == static_cast<ssize_t>(sizeof o) ? 0 : 1);
             }
@@ -160,9 +161,49 @@ void Autoplayer::decide(RunnerStage& stage, std::vector<uint32_t>& words) {
             // A child that died without an answer counts as hit at once.
             if (got != sizeof o) o = Outcome{0, INT64_MIN, 0};
             outcomes[c] = o;
+            childFrames += o.hitFrame < 0 ? kHorizon : static_cast<uint64_t>(o.hitFrame) + 1;
         }
     }
-    for (const Outcome& o : outcomes) childFrames += o.hitFrame < 0 ? kHorizon : static_cast<uint64_t>(o.hitFrame) + 1;
+}
+
+int Autoplayer::plainMove(const Stage& s) {
+    const int32_t px = s.player.x >> 8, py = s.player.y >> 8;
+    int32_t targetX = 195, nearest = INT32_MAX;
+    for (const Enemy* e = s.enemies.head; e; e = e->next) {
+        if (!(e->flags & enemyflag::kShootable) || (e->flags & enemyflag::kInvulnerable) || (e->y >> 8) >= py) continue;
+        const int32_t dx = std::abs((e->x >> 8) - px);
+        if (dx < nearest) {
+            nearest = dx;
+            targetX = e->x >> 8;
+        }
+    }
+    uint32_t bits = 0;
+    if (targetX > px + 6) bits |= kRight;
+    if (targetX < px - 6) bits |= kLeft;
+    if (py < 400 - 24) bits |= kDown;
+    if (py > 400 + 24) bits |= kUp;
+    for (int c = 0; c < kMoveCount; ++c)
+        if (kMoves[c] == bits) return c;
+    return 0;
+}
+
+void Autoplayer::decide(RunnerStage& stage, std::vector<uint32_t>& words) {
+    ++decisions;
+    // While the field stays calm one look at the plain move (under the nearest target, back to the
+    // lower middle) is enough; a fork a candidate is what the autoplayer spends its time on.
+    if (calm) {
+        const int plain = plainMove(stage);
+        Outcome o;
+        lookAll(stage, words, &plain, 1, &o);
+        if (o.hitFrame < 0 && o.closest >= kCalm) {
+            move = plain;
+            framesLeft = kCalmInterval;
+            return;
+        }
+    }
+    static constexpr int kAll[kMoveCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    Outcome outcomes[kMoveCount];
+    lookAll(stage, words, kAll, kMoveCount, outcomes);
 
     auto better = [](const Outcome& a, const Outcome& b) {
         const bool aSafe = a.hitFrame < 0, bSafe = b.hitFrame < 0;
@@ -174,7 +215,8 @@ void Autoplayer::decide(RunnerStage& stage, std::vector<uint32_t>& words) {
     for (int c = 1; c < kMoveCount; ++c)
         if (better(outcomes[c], outcomes[best])) best = c;
     move = best;
-    framesLeft = outcomes[best].hitFrame < 0 && outcomes[best].closest >= kCalm ? kCalmInterval : kInterval;
+    calm = outcomes[best].hitFrame < 0 && outcomes[best].closest >= kCalm;
+    framesLeft = calm ? kCalmInterval : kInterval;
     const Player& p = stage.player;
     if (outcomes[best].hitFrame >= 0 && outcomes[best].hitFrame < kBombWithin && p.invulnerableTimer == 0 && p.bombTimer == 0 &&
         stage.status->bombStock.count > 0 && !stage.eventRunning())
