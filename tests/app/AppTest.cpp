@@ -20,18 +20,7 @@
 namespace {
 host::HeadlessWindow& headlessWindow() { return dynamic_cast<host::HeadlessWindow&>(host::window()); }
 
-std::vector<std::string> logLines() {
-    std::string text = testsupport::readFile("log.txt");
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
+using testsupport::logLines;
 
 size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
     for (size_t i = 0; i < lines.size(); ++i)

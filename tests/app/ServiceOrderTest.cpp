@@ -15,18 +15,7 @@
 
 namespace {
 
-std::vector<std::string> logLines() {
-    const std::string text = testsupport::readFile("log.txt");
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
+using testsupport::logLines;
 
 struct Mark {
     const char* service;

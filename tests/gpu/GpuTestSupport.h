@@ -21,18 +21,6 @@ inline host::HeadlessGpu& freshHost(bool withWindow = true) {
     return headlessGpu();
 }
 
-// The log's entries, CR LF removed.
-inline std::vector<std::string> logLines() {
-    std::string text = testsupport::readFile("log.txt");
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
+using testsupport::logLines;
 
 } // namespace gputest
