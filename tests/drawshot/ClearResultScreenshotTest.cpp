@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,23 +14,16 @@
 #include "platform/Texture.h"
 #include "core/Singleton.h"
 #include "stage/draw/ResultDisplay.h"
-#include "support/Png.h"
 #include "support/RealHost.h"
+#include "support/RealGame.h"
 #include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 TEST(ClearResultScreenshot, TheLinesAndTheTitleNamesReadOnTheSheet) {
     std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("clear-result-shot");
-    fs::current_path(dir);
-    testsupport::linkGameData({"img", "snd", "bgm"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame("clear-result-shot", {"img", "snd", "bgm"}, &why)) GTEST_SKIP() << why;
 
     // Salamander, the purist, the speed star and the grazer, in the table's order.
     const uint32_t titles = 0x1 | 0x10 | 0x2000 | 0x8000;
@@ -60,13 +52,9 @@ TEST(ClearResultScreenshot, TheLinesAndTheTitleNamesReadOnTheSheet) {
         dg.endScene();
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    fs::current_path(testsupport::runDir());
+    ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "clear-result.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("clear-result", picture.rgba));
 
     // The dark lines of the bitmap font on the sheet; the two bonus labels reach into the names' inlay.
     struct Line {

@@ -3,9 +3,7 @@
 // tower and the story line in its band.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/App.h"
@@ -16,13 +14,12 @@
 #include "platform/DG.h"
 #include "screens/EndingScene.h"
 #include "screens/PlaySettings.h"
-#include "support/Png.h"
+#include "support/RealGame.h"
 #include "support/RealHost.h"
 #include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 struct Picture {
     std::vector<uint8_t> rgba;
@@ -38,42 +35,24 @@ struct Picture {
 
 TEST(EndingScreenshot, TheWitchAndTheTowerOverTheDawnTown) {
     std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("ending-shot");
-    ASSERT_EQ(::chdir(dir.c_str()), 0);
-    for (const char* sub : {"img", "snd", "bgm", "dat"}) {
-        std::error_code ignored;
-        fs::create_directory_symlink(fs::path(QS_GAME_DIR) / sub, sub, ignored);
-    }
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame("ending-shot", {"img", "snd", "bgm", "dat"}, &why)) GTEST_SKIP() << why;
     PlaySettings::reset();
 
     Picture picture;
     {
         EndingScene scene;
         ASSERT_GT(scene.lines.size(), 3u);
-        CDG& dg = *singleton<CDG>::get();
         // The fade, the first line under the cover, then the cover's 200 frames.
         for (int frame = 0; frame < 60 + 201 + 205; ++frame) scene.update();
         ASSERT_EQ(scene.coverAlpha, 0.0f);
         ASSERT_LT(scene.current, scene.lines.size());
-        for (int frame = 0; frame < 2; ++frame) {
-            scene.update();
-            if (dg.beginScene()) scene.draw();
-            dg.endScene();
-        }
+        testsupport::runFrames(scene, 2);
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
 
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "ending.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("ending", picture.rgba));
 
     auto skin = [](const uint8_t* p) { return p[0] > 230 && p[1] > 185 && p[2] > 140 && p[0] > p[2]; };
     auto blue = [](const uint8_t* p) { return p[2] > p[0] + 30; };
@@ -92,35 +71,20 @@ TEST(EndingScreenshot, TheWitchAndTheTowerOverTheDawnTown) {
 
 TEST(EndingScreenshot, TheFirstLineReadsUnderTheDawnCover) {
     std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("ending-cover-shot");
-    ASSERT_EQ(::chdir(dir.c_str()), 0);
-    testsupport::linkGameData({"img", "snd", "bgm", "dat"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame("ending-cover-shot", {"img", "snd", "bgm", "dat"}, &why)) GTEST_SKIP() << why;
     PlaySettings::reset();
 
     testsupport::ScreenPicture picture;
     {
         EndingScene scene;
-        CDG& dg = *singleton<CDG>::get();
         // Past the fade-in, the first line shows under the opaque cover.
-        for (int frame = 0; frame < 100; ++frame) {
-            scene.update();
-            if (dg.beginScene()) scene.draw();
-            dg.endScene();
-        }
+        testsupport::runFrames(scene, 100);
         EXPECT_EQ(scene.coverAlpha, 1.0f);
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "ending-cover.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("ending-cover", picture.rgba));
 
     // White letters at glyph scale 1.2 from (60, 390), against the cover behind the text band.
     EXPECT_GT(picture.textContrast(60, 392, 400, 414, 0.08), 4.5);

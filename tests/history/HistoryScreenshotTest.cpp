@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/App.h"
@@ -16,25 +14,18 @@
 #include "platform/DG.h"
 #include "records/RecordDatabase.h"
 #include "screens/HistoryScene.h"
-#include "support/Png.h"
 #include "support/Screen.h"
+#include "support/RealGame.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 using Picture = testsupport::ScreenPicture;
 
 TEST(HistoryScreenshot, RankingAndTitlesPages) {
     std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("history-shot");
-    ASSERT_EQ(::chdir(dir.c_str()), 0);
-    testsupport::linkGameData({"img", "snd", "bgm"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame("history-shot", {"img", "snd", "bgm"}, &why)) GTEST_SKIP() << why;
 
     Picture list, titles;
     {
@@ -52,14 +43,7 @@ TEST(HistoryScreenshot, RankingAndTitlesPages) {
         CDG& dg = *singleton<CDG>::get();
         dg.clearColour = 0xFFFFFFFF; // as the title leaves it
         HistoryScene scene;
-        auto run = [&](int frames) {
-            for (int frame = 0; frame < frames; ++frame) {
-                scene.update();
-                if (dg.beginScene()) scene.draw();
-                dg.endScene();
-            }
-        };
-        run(90);
+        testsupport::runFrames(scene, 90);
         host::gpu().readFrame(list.rgba);
         scene.table = 0;
         scene.listCursor = 0;
@@ -68,19 +52,15 @@ TEST(HistoryScreenshot, RankingAndTitlesPages) {
         scene.subCursor = 18;
         scene.updateHandler = &HistoryScene::updateTitleList;
         scene.drawHandler = &HistoryScene::drawTitleList;
-        run(40);
+        testsupport::runFrames(scene, 40);
         host::gpu().readFrame(titles.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(list.rgba.size(), 640u * 480u * 4u);
     ASSERT_EQ(titles.rgba.size(), 640u * 480u * 4u);
 
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "history-list.png").string(), 640, 480, list.rgba));
-    EXPECT_TRUE(testsupport::writePng((out / "history-titles.png").string(), 640, 480, titles.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("history-list", list.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("history-titles", titles.rgba));
 
     auto ink = [](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) < 110; }; };
     auto pale = [](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 170; }; };

@@ -2,9 +2,7 @@
 // for what it must show.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/App.h"
@@ -16,25 +14,18 @@
 #include "scene/SceneManager.h"
 #include "screens/MusicRoomScene.h"
 #include "screens/SceneId.h"
-#include "support/Png.h"
 #include "support/Screen.h"
+#include "support/RealGame.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 using Picture = testsupport::ScreenPicture;
 
 TEST(MusicRoomScreenshot, TheList) {
     std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("musicroom-shot");
-    ASSERT_EQ(::chdir(dir.c_str()), 0);
-    testsupport::linkGameData({"img", "snd", "bgm"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame("musicroom-shot", {"img", "snd", "bgm"}, &why)) GTEST_SKIP() << why;
 
     Picture picture;
     {
@@ -48,14 +39,10 @@ TEST(MusicRoomScreenshot, TheList) {
         manager.render(60);
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
 
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "musicroom.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("musicroom", picture.rgba));
 
     auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };
     auto white = [&](int x, int y) { return picture.brightness(x, y) > 240; };

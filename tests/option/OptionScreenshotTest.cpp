@@ -2,9 +2,7 @@
 // for what the menu must show.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/App.h"
@@ -14,45 +12,29 @@
 #include "host/Window.h"
 #include "platform/DG.h"
 #include "screens/OptionScene.h"
-#include "support/Png.h"
 #include "support/Screen.h"
+#include "support/RealGame.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 using Picture = testsupport::ScreenPicture;
 
 TEST(OptionScreenshot, TheMenu) {
     std::string why;
-    if (!testsupport::installRealHost(&why)) GTEST_SKIP() << why;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir("option-shot");
-    ASSERT_EQ(::chdir(dir.c_str()), 0);
-    testsupport::linkGameData({"img", "snd", "bgm"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame("option-shot", {"img", "snd", "bgm"}, &why)) GTEST_SKIP() << why;
 
     Picture picture;
     {
         OptionScene scene;
-        CDG& dg = *singleton<CDG>::get();
-        for (int frame = 0; frame < 70; ++frame) {
-            scene.update();
-            if (dg.beginScene()) scene.draw();
-            dg.endScene();
-        }
+        testsupport::runFrames(scene, 70);
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    ASSERT_EQ(::chdir(testsupport::runDir().c_str()), 0);
+    ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
 
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "option.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("option", picture.rgba));
 
     auto pale = [&](int x, int y) { return picture.brightness(x, y) > 170; };
     auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };

@@ -51,7 +51,10 @@ void restoreHeadlessHost() { host::install(host::Mode::Headless); }
 
 bool saveScreenshot(const std::string& name) {
     std::vector<uint8_t> rgba;
-    if (!host::gpu().readFrame(rgba)) return false;
+    return host::gpu().readFrame(rgba) && writeScreenshot(name, rgba);
+}
+
+bool writeScreenshot(const std::string& name, const std::vector<uint8_t>& rgba) {
     const std::filesystem::path dir = std::filesystem::path(QS_BINARY_DIR) / "screenshots";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);

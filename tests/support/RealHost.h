@@ -1,7 +1,9 @@
 // For screenshot tests: the real host (SDL window, OpenGL device) on SDL's offscreen driver when no
 // display is set, in place of the headless one.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,5 +18,7 @@ void restoreHeadlessHost();
 void pinGraphicsLibraries();
 // Writes the device's current frame to <build>/screenshots/<name>.png; false when it could not.
 bool saveScreenshot(const std::string& name);
+// Writes a 640x480 RGBA frame to <build>/screenshots/<name>.png; false when it could not.
+bool writeScreenshot(const std::string& name, const std::vector<uint8_t>& rgba);
 
 } // namespace testsupport
