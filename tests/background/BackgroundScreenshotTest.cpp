@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,14 +16,11 @@
 #include "platform/DG.h"
 #include "platform/Matrix.h"
 #include "stage/background/BackFieldCtrl.h"
-#include "support/Png.h"
 #include "support/RealHost.h"
 #include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Picture : testsupport::ScreenPicture {
     int red(int x, int y) const { return at(x, y)[0]; }
@@ -123,13 +119,10 @@ TEST(BackgroundScreenshot, EveryStageBackground) {
     deleteServices();
     testsupport::restoreHeadlessHost();
 
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Case& c = cases[i];
         ASSERT_EQ(pictures[i].rgba.size(), 640u * 480u * 4u) << c.name;
-        EXPECT_TRUE(testsupport::writePng((out / (std::string(c.name) + ".png")).string(), 640, 480, pictures[i].rgba))
-            << c.name;
+        EXPECT_TRUE(testsupport::writeScreenshot(c.name, pictures[i].rgba)) << c.name;
         SCOPED_TRACE(c.name);
         c.check(pictures[i]);
     }

@@ -93,9 +93,7 @@ TEST(StageScreenshot, TheBusyStageWithItsDisplay) {
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
 
     EXPECT_TRUE(testsupport::writePng("stage.png", 640, 480, picture.rgba));
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "stage.png").string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("stage", picture.rgba));
 
     auto lit = [&](int x, int y) { return !picture.dark(x, y); };
     // The panels: the left strip and the right panel are painted all over.

@@ -2,7 +2,6 @@
 // then the title card and the pause menu over the running stage, written as PNGs and checked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,21 +15,12 @@
 #include "platform/SoundEffectTable.h"
 #include "scene/SceneManager.h"
 #include "screens/NormalGameScene.h"
-#include "support/Png.h"
 #include "support/RealHost.h"
 #include "support/Screen.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
-
 using Picture = testsupport::ScreenPicture;
-
-void save(const Picture& p, const char* name) {
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / name).string(), 640, 480, p.rgba));
-}
 } // namespace
 
 TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
@@ -69,8 +59,8 @@ TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
     testsupport::restoreHeadlessHost();
     ASSERT_EQ(intro.rgba.size(), 640u * 480u * 4u);
     ASSERT_EQ(paused.rgba.size(), 640u * 480u * 4u);
-    save(intro, "play-intro.png");
-    save(paused, "play-paused.png");
+    EXPECT_TRUE(testsupport::writeScreenshot("play-intro", intro.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("play-paused", paused.rgba));
 
     // Frame 30: the folding sheet covers the middle of the field with its parchment, under the
     // half-finished fade-in, which the intro frames draw over everything.

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/App.h"
@@ -17,13 +15,12 @@
 #include "platform/DG.h"
 #include "records/RecordDatabase.h"
 #include "screens/ResultScene.h"
-#include "support/Png.h"
 #include "support/Screen.h"
+#include "support/RealGame.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 using Picture = testsupport::ScreenPicture;
 
@@ -31,13 +28,7 @@ using Picture = testsupport::ScreenPicture;
 // cursor on key 30 ('e', row 1, column 4), written as <name>.png. False, with the reason, when the real
 // host cannot be had.
 bool shootResult(const char* name, bool ranked, Picture& picture, std::string& why) {
-    if (!testsupport::installRealHost(&why)) return false;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir(std::string("result-shot-") + name);
-    if (::chdir(dir.c_str()) != 0) return false;
-    testsupport::linkGameData({"img", "snd", "bgm"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame(std::string("result-shot-") + name, {"img", "snd", "bgm"}, &why)) return false;
     TemporaryRecordData* game = new TemporaryRecordData();
     for (int i = 0; i < 6; ++i) {
         game->replays[i]->status.stage = static_cast<uint16_t>(i + 1);
@@ -61,15 +52,11 @@ bool shootResult(const char* name, bool ranked, Picture& picture, std::string& w
         }
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    if (::chdir(testsupport::runDir().c_str()) != 0 || picture.rgba.size() != 640u * 480u * 4u) {
+    if (!testsupport::closeRealGame() || picture.rgba.size() != 640u * 480u * 4u) {
         why = "no frame read back";
         return false;
     }
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / (std::string(name) + ".png")).string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot(name, picture.rgba));
     return true;
 }
 

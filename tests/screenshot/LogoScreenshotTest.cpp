@@ -2,7 +2,6 @@
 // fixed frame, written as a PNG and checked for what the screen must show.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "host/Gpu.h"
 #include "host/Host.h"
 #include "host/Window.h"
-#include "support/Png.h"
 #include "support/RealHost.h"
 #include "support/Screen.h"
 #include "support/TestSupport.h"
@@ -50,9 +48,7 @@ TEST(LogoScreenshot, TheLogoAtItsFrame) {
     testsupport::restoreHeadlessHost();
     ASSERT_EQ(frame.rgba.size(), 640u * 480u * 4u);
 
-    const std::filesystem::path out = std::filesystem::path(QS_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / "logo.png").string(), 640, 480, frame.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot("logo", frame.rgba));
 
     auto black = [&](int x, int y) { return frame.black(x, y); };
     auto pink = [&](int x, int y) { return frame.pink(x, y); };

@@ -2,7 +2,6 @@
 // written as a PNG and checked for what the screen must show.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,13 +15,12 @@
 #include "scene/SceneManager.h"
 #include "screens/SceneId.h"
 #include "screens/TitleScene.h"
-#include "support/Png.h"
 #include "support/Screen.h"
+#include "support/RealGame.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 struct Picture : testsupport::ScreenPicture {
     bool white(int x, int y) const {
@@ -46,13 +44,8 @@ struct Picture : testsupport::ScreenPicture {
 // may drive the scene. False, with the reason, when the real host cannot be had.
 bool shootTitle(const char* name, int frames, const std::function<void(TitleScene&, int)>& act, Picture& picture,
                 std::string& why) {
-    if (!testsupport::installRealHost(&why)) return false;
-    host::window().destroy(); // the services make their own window
-    const fs::path dir = testsupport::freshDir(std::string("title-screenshot-") + name);
-    fs::current_path(dir);
-    testsupport::linkGameData({"img", "snd", "bgm"});
-    testsupport::writeFile("Custom.ini", "[CUSTOM]\r\nFULLSCREEN=0\r\n");
-    createServices(AppArguments{});
+    if (!testsupport::openRealGame(std::string("title-screenshot-") + name, {"img", "snd", "bgm"}, &why))
+        return false;
     // Best times for stages 1 and 2 (61.01 and 125.50 seconds); the others have none.
     singleton<RecordDatabase>::get()->getStageTable(1)->select(0)->time = 3661;
     singleton<RecordDatabase>::get()->getStageTable(2)->select(0)->time = 7530;
@@ -71,16 +64,12 @@ bool shootTitle(const char* name, int frames, const std::function<void(TitleScen
         manager.render(60);
         host::gpu().readFrame(picture.rgba);
     }
-    deleteServices();
-    testsupport::restoreHeadlessHost();
-    fs::current_path(testsupport::runDir());
+    EXPECT_TRUE(testsupport::closeRealGame());
     if (picture.rgba.size() != 640u * 480u * 4u) {
         why = "no frame read back";
         return false;
     }
-    const fs::path out = fs::path(QS_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    EXPECT_TRUE(testsupport::writePng((out / (std::string(name) + ".png")).string(), 640, 480, picture.rgba));
+    EXPECT_TRUE(testsupport::writeScreenshot(name, picture.rgba));
     return true;
 }
 } // namespace
