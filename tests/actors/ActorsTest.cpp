@@ -763,12 +763,7 @@ TEST_F(World, EnemiesAreLoadedOncePerFile) {
 // --- bosses
 
 TEST_F(World, BossWithoutPhasesLeavesInItsFirstUpdate) {
-    BossSpawn s;
-    s.type = bossType(101);
-    s.x = px(100);
-    s.y = px(80);
-    stage->addBoss(s);
-    Boss& b = *stage->bosses.tail;
+    Boss& b = spawnBoss(101, px(100), px(80));
     stage->bossTypes[b.type]->action(b);
     EXPECT_EQ(stage->bosses.count, 0);
     ASSERT_EQ(countId(stage->effects, effectid::kBossDefeat), 1u);
@@ -778,12 +773,7 @@ TEST_F(World, BossWithoutPhasesLeavesInItsFirstUpdate) {
 
 TEST_F(World, BossPhasesFollowTheirBodies) {
     Enemy* other = spawnEnemy(10, px(50), px(50));
-    BossSpawn s;
-    s.type = bossType(100);
-    s.x = px(195);
-    s.y = px(80);
-    stage->addBoss(s);
-    Boss& b = *stage->bosses.tail;
+    Boss& b = spawnBoss(100, px(195), px(80));
     BossData& data = *stage->bossTypes[b.type];
     data.action(b);
     ASSERT_NE(b.body, nullptr);

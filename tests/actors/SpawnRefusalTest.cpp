@@ -34,12 +34,7 @@ std::string errorOf(const std::function<void()>& f) {
 }
 
 TEST_F(World, ABossPhaseWaitsForRoomInTheEnemyPool) {
-    BossSpawn s;
-    s.type = bossType(100);
-    s.x = px(195);
-    s.y = px(80);
-    stage->addBoss(s);
-    Boss& b = *stage->bosses.tail;
+    Boss& b = spawnBoss(100, px(195), px(80));
     BossData& data = *stage->bossTypes[b.type];
     std::vector<Enemy*> crowd;
     while (!stage->enemies.full()) crowd.push_back(spawnEnemy(10, px(50), px(50)));
@@ -80,10 +75,7 @@ TEST_F(World, SpawnsWithoutAnIdAreScriptErrors) {
     EXPECT_EQ(errorOf([&] { act(*parent); }), "enemy::action::enemy pos=5, 0x1001");
     EXPECT_EQ(stage->enemies.count, 1) << "no child was spawned";
 
-    BossSpawn s;
-    s.type = bossType(31);
-    stage->addBoss(s);
-    Boss& b = *stage->bosses.tail;
+    Boss& b = spawnBoss(31, 0, 0);
     EXPECT_EQ(errorOf([&] { stage->bossTypes[b.type]->action(b); }), "boss::action::boss pos=5, 0x1001");
     EXPECT_EQ(b.body, nullptr);
     EXPECT_EQ(stage->enemies.count, 1) << "no body was spawned";

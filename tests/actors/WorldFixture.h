@@ -73,6 +73,14 @@ protected:
         stage->addEnemy(s);
         return stage->enemies.tail;
     }
+    Boss& spawnBoss(uint16_t number, int32_t x, int32_t y) {
+        BossSpawn s;
+        s.type = bossType(number);
+        s.x = x;
+        s.y = y;
+        stage->addBoss(s);
+        return *stage->bosses.tail;
+    }
     // One frame of one enemy's script.
     void act(Enemy& e) { stage->enemyTypes[e.type]->action(e); }
     Player& player() { return stage->player; }

@@ -8,32 +8,12 @@
 #include "scene/SceneManager.h"
 #include "screens/SceneId.h"
 #include "support/Engine.h"
+#include "support/SceneRequests.h"
 
 namespace {
-// The stack as text: each entry's id, with "r" for a released entry; "-" when empty.
-std::string describe(const SceneManager& m) {
-    std::string s;
-    for (const SceneEntry& e : m.getSceneStack()) {
-        if (!s.empty()) s += " ";
-        s += std::to_string(e.id) + (e.scene.isNull() ? "r" : "");
-    }
-    return s.empty() ? "-" : s;
-}
-
-struct Request {
-    char kind; // c change, a call, r return, t return to, x exit all
-    int32_t id;
-};
-
-void issue(SceneManager& m, const Request& r) {
-    switch (r.kind) {
-    case 'c': m.changeScene(r.id); break;
-    case 'a': m.callScene(r.id); break;
-    case 'r': m.returnScene(); break;
-    case 't': m.returnToScene(r.id); break;
-    case 'x': m.exitScenes(); break;
-    }
-}
+using testsupport::describe;
+using testsupport::issue;
+using Request = testsupport::SceneRequest;
 
 class SceneManagerTest : public ::testing::Test {
 protected:

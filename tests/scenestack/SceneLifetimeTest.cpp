@@ -10,35 +10,19 @@
 #include "JournalScene.h"
 #include "scene/SceneManager.h"
 #include "support/Engine.h"
+#include "support/SceneRequests.h"
 
 namespace {
 using scenejournal::joined;
 using scenejournal::journal;
 
-// The stack as text: each entry's id, with "r" for a released entry; "-" when empty.
-std::string describe(const SceneManager& m) {
-    std::string s;
-    for (const SceneEntry& e : m.getSceneStack()) {
-        if (!s.empty()) s += " ";
-        s += std::to_string(e.id) + (e.scene.isNull() ? "r" : "");
-    }
-    return s.empty() ? "-" : s;
-}
+using testsupport::describe;
+using Request = testsupport::SceneRequest;
 
-struct Request {
-    char kind; // c change, a call, r return, t return to, x exit all
-    int32_t id;
-};
-
+// The request as one frame of the manager does it.
 void apply(SceneManager& m, const Request& r) {
     m.poll();
-    switch (r.kind) {
-    case 'c': m.changeScene(r.id); break;
-    case 'a': m.callScene(r.id); break;
-    case 'r': m.returnScene(); break;
-    case 't': m.returnToScene(r.id); break;
-    case 'x': m.exitScenes(); break;
-    }
+    testsupport::issue(m, r);
     m.applyRequest();
 }
 
