@@ -331,11 +331,7 @@ void paintDawn(cairo_t* cr) {
     const double roofs[][3] = {{0, 46, 362},   {46, 40, 350},  {86, 34, 366},  {120, 52, 354}, {172, 36, 344},
                                {208, 44, 360}, {252, 30, 348}, {282, 56, 364}, {338, 40, 352}, {378, 36, 368},
                                {414, 50, 346}, {464, 42, 358}, {506, 46, 350}, {552, 44, 362}, {596, 44, 352}};
-    for (const auto& r : roofs) {
-        cairo_line_to(cr, r[0], r[2]);
-        cairo_line_to(cr, r[0] + r[1] / 2, r[2] - 16);
-        cairo_line_to(cr, r[0] + r[1], r[2]);
-    }
+    roofline(cr, roofs, 16);
     cairo_line_to(cr, 640, 356);
     cairo_line_to(cr, 640, 480);
     cairo_close_path(cr);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cairo.h>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace texpaint::kit {
@@ -73,6 +74,17 @@ inline void inked(cairo_t* cr, double top, double bottom, uint32_t upper, uint32
     cairo_set_line_width(cr, ink);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
+}
+
+// A row of peaked roofs, each {left x, width, eaves y} with its ridge peak above the eaves, drawn on from
+// the current point.
+template <size_t N>
+void roofline(cairo_t* cr, const double (&roofs)[N][3], double peak) {
+    for (const auto& r : roofs) {
+        cairo_line_to(cr, r[0], r[2]);
+        cairo_line_to(cr, r[0] + r[1] / 2, r[2] - peak);
+        cairo_line_to(cr, r[0] + r[1], r[2]);
+    }
 }
 
 inline void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0) {

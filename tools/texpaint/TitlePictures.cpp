@@ -95,11 +95,7 @@ void town(cairo_t* cr) {
     const double roofs[][3] = {{0, 40, 452},    {40, 36, 440},  {76, 28, 462},  {104, 44, 446}, {148, 30, 430},
                                {178, 40, 456},  {218, 26, 444}, {244, 48, 460}, {292, 34, 448}, {326, 30, 466},
                                {356, 42, 438},  {398, 36, 454}, {434, 40, 444}, {474, 38, 458}};
-    for (const auto& r : roofs) {
-        cairo_line_to(cr, r[0], r[2]);
-        cairo_line_to(cr, r[0] + r[1] / 2, r[2] - 14);
-        cairo_line_to(cr, r[0] + r[1], r[2]);
-    }
+    roofline(cr, roofs, 14);
     cairo_line_to(cr, 512, 458);
     cairo_line_to(cr, 512, 512);
     cairo_close_path(cr);
