@@ -11,9 +11,12 @@
 namespace {
 
 // The benchmark stage's compiled scripts and the backgrounds' meshes, laid out as the game reads them
-// in a fresh directory of its own; false when the scripts are not built.
-bool layOut(bench::WorkDirectory& place) {
-    if (!place.entered() || !place.installScripts("bench")) return false;
+// in a fresh directory of its own; false, with the benchmark skipped, when the scripts are not built.
+bool layOut(benchmark::State& state, bench::WorkDirectory& place) {
+    if (!place.entered() || !place.installScripts("bench")) {
+        state.SkipWithError("the benchmark stage's scripts are not built");
+        return false;
+    }
     place.installMeshes();
     return true;
 }
@@ -64,10 +67,7 @@ void fill(BenchStage& s, uint32_t round) {
 
 void StageUpdateWithFullPools(benchmark::State& state) {
     bench::WorkDirectory place("stage");
-    if (!layOut(place)) {
-        state.SkipWithError("the benchmark stage's scripts are not built");
-        return;
-    }
+    if (!layOut(state, place)) return;
     bench::Services services;
     services.createAll();
     CRandom::reseedAllForTests(0);
@@ -92,10 +92,7 @@ QS_BENCHMARK(StageUpdateWithFullPools)->Unit(benchmark::kMicrosecond);
 
 void BusyStageEightMinutes(benchmark::State& state) {
     bench::WorkDirectory place("stage");
-    if (!layOut(place)) {
-        state.SkipWithError("the benchmark stage's scripts are not built");
-        return;
-    }
+    if (!layOut(state, place)) return;
     bench::Services services;
     services.createAll();
     uint64_t peakBullets = 0;
