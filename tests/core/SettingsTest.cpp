@@ -37,6 +37,11 @@ TEST(Settings, DeviceKeysAndTheirDefaults) {
          "TEXTUREFORMAT=26\r\nHARDWAREVERTEX=0\r\n",
          {0, 23, 75, 0, 77, 26, 0}},
         {"the same keys in another section are not the device's", "[OPTION]\r\nFULLSCREEN=0\r\nSCREENFORMAT=23\r\n", defaults},
+        {"LF line ends",
+         "[CUSTOM]\nFULLSCREEN=0\nSCREENFORMAT=23\nREFRESHRATE=75\nAUTODEPTH=0\nDEPTHFORMAT=75\nTEXTUREFORMAT=26\n"
+         "HARDWAREVERTEX=0\n",
+         {0, 23, 75, 0, 75, 26, 0}},
+        {"values without digits read 0", "[CUSTOM]\nFULLSCREEN=no\nTEXTUREFORMAT=x\n", {0, 22, 0, 1, 80, 0, 1}},
     };
     for (const Case& c : cases) {
         std::remove("Custom.ini");

@@ -390,46 +390,6 @@ TEST_F(DGTest, NoDepthBufferKeepsDepthTestingOnAndClearsIt) {
     dg.endScene();
 }
 
-TEST(DeviceSettings, ReadFromSectionCustom) {
-    struct Case {
-        const char* name;
-        const char* file; // null: no ./Custom.ini
-        DeviceSettings expected;
-    };
-    DeviceSettings set;
-    set.fullscreen = 0;
-    set.screenFormat = 23;
-    set.refreshRate = 75;
-    set.autoDepth = 0;
-    set.depthFormat = 75;
-    set.textureFormat = 26;
-    set.hardwareVertex = 0;
-    DeviceSettings garbage;
-    garbage.fullscreen = 0;
-    garbage.textureFormat = 0;
-    const Case cases[] = {
-        {"no file: full screen, format 22, hardware vertices", nullptr, DeviceSettings{}},
-        {"every key set",
-         "[CUSTOM]\nFULLSCREEN=0\nSCREENFORMAT=23\nREFRESHRATE=75\nAUTODEPTH=0\nDEPTHFORMAT=75\nTEXTUREFORMAT=26\n"
-         "HARDWAREVERTEX=0\n",
-         set},
-        {"values without digits read 0", "[CUSTOM]\nFULLSCREEN=no\nTEXTUREFORMAT=x\n", garbage},
-    };
-    for (const Case& c : cases) {
-        std::remove("Custom.ini");
-        if (c.file) testsupport::writeFile("Custom.ini", c.file);
-        const DeviceSettings got = DeviceSettings::fromFile();
-        EXPECT_EQ(got.fullscreen, c.expected.fullscreen) << c.name;
-        EXPECT_EQ(got.screenFormat, c.expected.screenFormat) << c.name;
-        EXPECT_EQ(got.refreshRate, c.expected.refreshRate) << c.name;
-        EXPECT_EQ(got.autoDepth, c.expected.autoDepth) << c.name;
-        EXPECT_EQ(got.depthFormat, c.expected.depthFormat) << c.name;
-        EXPECT_EQ(got.textureFormat, c.expected.textureFormat) << c.name;
-        EXPECT_EQ(got.hardwareVertex, c.expected.hardwareVertex) << c.name;
-    }
-    std::remove("Custom.ini");
-}
-
 TEST_F(DGTest, LongRunsKeepTheRecordBoundedAtFrameStarts) {
     CDG& dg = make();
     gpu->maxRecordedBytes = 10000;
