@@ -84,6 +84,47 @@ TEST(Compiler, LaysOutCellsAsTheInterpretersRead) {
     }
 }
 
+// A statement's words end at its line: what follows on the next line is a statement of its own, so
+// "A\nB" compiles as "A; B". A braced block may span lines.
+TEST(Compiler, AStatementEndsAtItsLine) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* lines; // the statements of the action block, one a line
+        const char* oneStatementEach;
+    };
+    const Case cases[] = {
+        {"order children then aim", "kve", "order children speed(0.5, 0)\naim point", "order children speed(0.5, 0); aim point"},
+        {"order children then vanish", "kve", "order children vanish\nvanish", "order children vanish; vanish"},
+        {"order bullets then aim", "kve", "order bullets speed(1.0, 0)\naim player", "order bullets speed(1.0, 0); aim player"},
+        {"order children aim then vanish", "kve", "order children aim player\nvanish", "order children aim player; vanish"},
+        {"enemy spawn", "kve", "enemy id(5) pos(1.0, 0) speed(1.0, 0) attach\nvanish", "enemy id(5) pos(1.0, 0) speed(1.0, 0) attach; vanish"},
+        {"bullet", "kve", "bullet id(2) pos(0, 0) speed(1.0, 0) accel(0, 0) attach\naim point", "bullet id(2) pos(0, 0) speed(1.0, 0) accel(0, 0) attach; aim point"},
+        {"laser", "kve", "laser id(0) time(90.0) dir(0) turn(0) width(8.0)\nvanish", "laser id(0) time(90.0) dir(0) turn(0) width(8.0); vanish"},
+        {"item", "kve", "item id(16) pos(1.0, 2.0)\nvanish", "item id(16) pos(1.0, 2.0); vanish"},
+        {"effect", "kve", "effect id(2) pos(0, 0) speed(1.0, 0) accel(0, 0) attach\nvanish", "effect id(2) pos(0, 0) speed(1.0, 0) accel(0, 0) attach; vanish"},
+        {"move", "kve", "move speed(1.0, 0) addspeed(1.0, 0) accel(0, 0) addaccel(0, 0)\nvanish",
+         "move speed(1.0, 0) addspeed(1.0, 0) accel(0, 0) addaccel(0, 0); vanish"},
+        {"stage enemy", "kvs", "enemy id(100) pos(1.0, 0) speed(1.0, 0)\nwait 1", "enemy id(100) pos(1.0, 0) speed(1.0, 0); wait 1"},
+        {"stage boss", "kvs", "boss id(10) pos(1.0, 0)\nwait 1", "boss id(10) pos(1.0, 0); wait 1"},
+        {"stage effect", "kvs", "effect id(2) pos(0, 0) speed(0, 0) accel(0, 0)\nwait 1", "effect id(2) pos(0, 0) speed(0, 0) accel(0, 0); wait 1"},
+        {"boss phase", "kvb", "enemy id(101)\nnop", "enemy id(101); nop"},
+        {"a shift block spans lines, the list goes on after it", "kve", "bullet id(2) shift {\n  time(30.0)\n  addspeed(1.0, 0)\n} attach\nvanish",
+         "bullet id(2) shift { time(30.0) addspeed(1.0, 0) } attach; vanish"},
+        {"a value list spans lines", "kve", "bullet id(2) pos(1.0,\n  2.0) attach\nvanish", "bullet id(2) pos(1.0, 2.0) attach; vanish"},
+    };
+    for (const Case& c : cases) {
+        const std::string ext = c.ext;
+        const std::string prefix = "init {} action {\n";
+        testsupport::writeFile("lines.ks", prefix + c.lines + "\n}\n");
+        testsupport::writeFile("joined.ks", prefix + c.oneStatementEach + "\n}\n");
+        const KvcResult lines = kvc("lines.ks -o lines." + ext), joined = kvc("joined.ks -o joined." + ext);
+        ASSERT_EQ(lines.status, 0) << c.name << ": " << lines.errors;
+        ASSERT_EQ(joined.status, 0) << c.name << ": " << joined.errors;
+        EXPECT_EQ(words(testsupport::readFile("lines." + ext)), words(testsupport::readFile("joined." + ext))) << c.name;
+    }
+}
+
 TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
     struct Case {
         const char* name;
@@ -103,6 +144,7 @@ TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
         {"unclosed parenthesis", "kvs", "init {}\naction { wait (1.0 + 2 }", "bad.ks:2:24: error: expected ')', found '}'"},
         {"bad character", "kvs", "init {}\naction { wait $ }", "bad.ks:2:15: error: unexpected character '$'"},
         {"number too large", "kvs", "init {}\naction { wait 4294967296 }", "bad.ks:2:15: error: number does not fit in 32 bits"},
+        {"order's target on the next line", "kve", "init {}\naction { order\n children vanish }", "bad.ks:2:10: error: expected 'children' or 'bullets' after 'order'"},
         {"destruct outside enemies", "kvs", "init {}\naction {}\ndestruct {}", "bad.ks:3:1: error: only enemy scripts have a 'destruct' block"},
     };
     for (const Case& c : cases) {

@@ -237,6 +237,9 @@ private:
         ++at;
         return true;
     }
+    // A statement's words stand on its line: the next line starts a statement of its own. A braced
+    // block inside the list may span lines; the words after it go on from the line of its '}'.
+    bool onSameLine() const { return cur().type != Tok::End && cur().line == toks[at - 1].line; }
 
     // Words are laid out as the loader reads them, so label positions are cell indexes.
     void pushWord(uint32_t w) {
@@ -431,7 +434,7 @@ private:
     void list(uint32_t statement, uint16_t where, const Token& start) {
         const ListRule* r = rule(statement, where);
         bool hasId = false;
-        while (cur().type == Tok::Ident) {
+        while (cur().type == Tok::Ident && onSameLine()) {
             const Word* p = parameterWord(cur().text);
             if (!p) break;
             const Token t = cur();
@@ -491,13 +494,14 @@ private:
 
     void orderList(uint16_t where) {
         const Token t = cur();
+        if (!onSameLine()) throw err(toks[at - 1], "expected 'children' or 'bullets' after 'order'");
         if (isWord("children")) emitCell(op::Enemy);
         else if (isWord("bullets")) emitCell(op::Bullet);
         else throw err(t, "expected 'children' or 'bullets' after 'order'");
         const bool children = t.text == "children";
         ++at;
         const ListRule* r = rule(op::Order, where);
-        while (cur().type == Tok::Ident) {
+        while (cur().type == Tok::Ident && onSameLine()) {
             const Token p = cur();
             if (p.text == "vanish") {
                 ++at;
