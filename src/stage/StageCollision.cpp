@@ -11,8 +11,6 @@
 #include "stage/script/ScriptWord.h"
 
 namespace {
-const SinTable sinTable;
-
 bool touches(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t r) {
     const int64_t dx = x1 - x2, dy = y1 - y2;
     return dx * dx + dy * dy < r * r;
@@ -120,18 +118,6 @@ Reach around(int64_t x, int64_t y, int64_t r) {
     return Reach{x - r, x + r, y - r, y + r};
 }
 
-// whole() of a 24.8 product that may exceed 32 bits.
-int64_t roundWide(int64_t v) { return v >= 0 ? (v + 128) >> 8 : (v + 127) >> 8; }
-
-// Whether the player stands inside the beam of half width w (24.8) from origin (ox, oy) along step d.
-bool insideLaser(int64_t ox, int64_t oy, int32_t d, int64_t w, int64_t px, int64_t py) {
-    const int64_t a = roundWide(sinTable.sine(d) * w);
-    const int64_t b = roundWide(sinTable.sine((d + 256) & 1023) * w);
-    const int32_t a1 = script::directionAngle(px - (ox + b), py - (oy - a));
-    const int32_t a2 = script::directionAngle(px - (ox - b), py - (oy + a));
-    const int32_t e1 = (a1 - d) & 0x3ff, e2 = (a2 - d) & 0x3ff;
-    return e1 >= 0x300 && e2 >= 1 && e2 <= 0x100;
-}
 } // namespace
 
 void Stage::debris(int32_t x, int32_t y) {
@@ -374,7 +360,7 @@ void Stage::hitPlayerLaser() {
     walkUntil(lasers.head, lasers.tail, [&](Laser& l) {
         if (l.width < l.fullWidth) return true;
         const int32_t d = script::whole(l.direction) & 1023;
-        if (insideLaser(l.x, l.y, d, l.width, player.x, player.y)) {
+        if (insideLaserBeam(l.x, l.y, d, l.width, player.x, player.y)) {
             miss();
             playSound(17);
             EffectSpawn burst;
@@ -385,7 +371,7 @@ void Stage::hitPlayerLaser() {
             return false;
         }
         const int64_t margin = int64_t{l.width} + player.grazeRadius - player.hitRadius;
-        if (insideLaser(l.x, l.y, d, margin, player.x, player.y)) graze(player.x, player.y);
+        if (insideLaserBeam(l.x, l.y, d, margin, player.x, player.y)) graze(player.x, player.y);
         return true;
     });
 }

@@ -202,15 +202,75 @@ TEST(StageContent, NoTwoStageScriptsOrBossBodiesAreAlike) {
     });
 }
 
+// One boss phase or a whole fight as the census reports it: "NNNNN seconds=S life=L nearPasses=N
+// perSecond=P" a body, "P seconds=S life=L nearPasses=N" the fight.
+struct Threat {
+    std::string body;
+    double perSecond = 0, seconds = 0;
+    long life = 0;
+};
+
+double field(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key + "=");
+    return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + key.size() + 1, nullptr);
+}
+
+std::vector<Threat> bossPhases(const StageRun& run) {
+    std::vector<Threat> phases;
+    for (int i = 1;; ++i) {
+        const auto it = run.census.find("bossBody" + std::to_string(i));
+        if (it == run.census.end()) return phases;
+        phases.push_back({it->second.substr(0, it->second.find(' ')), field(it->second, "perSecond"), field(it->second, "seconds"),
+                          static_cast<long>(field(it->second, "life"))});
+    }
+}
+
+Threat bossFight(const StageRun& run) {
+    const auto it = run.census.find("bossFight");
+    if (it == run.census.end()) return {};
+    return {"", std::strtod(it->second.c_str(), nullptr), field(it->second, "seconds"), static_cast<long>(field(it->second, "life"))};
+}
+
+// Near passes a second of the clearing run (census): each phase presses the witch at least nearly as
+// hard as the one before and the last the hardest; each fight at least nearly as hard as the stage
+// before's, the last twice the first; no boss with less life than the one before.
+TEST(StageContent, BossFightsBuildUp) {
+    const std::vector<StageRun> runs = clearingRuns();
+    Threat first, previous;
+    for (int s = 1; s <= kStages; ++s) {
+        const std::vector<Threat> phases = bossPhases(runs[s - 1]);
+        const Threat fight = bossFight(runs[s - 1]);
+        std::cout << "stage " << s << ": boss life " << fight.life << ", " << fight.seconds << " s, " << fight.perSecond
+                  << " near passes a second; phases";
+        for (const Threat& p : phases) std::cout << " " << p.body << ": " << p.perSecond << " (" << p.seconds << " s)";
+        std::cout << "\n";
+        ASSERT_FALSE(phases.empty()) << "stage " << s << ": the clearing run met no boss";
+        for (size_t i = 1; i < phases.size(); ++i) {
+            EXPECT_GE(phases[i].perSecond, 0.9 * phases[i - 1].perSecond)
+                << "stage " << s << ": phase " << i + 1 << " (" << phases[i].body << ") " << phases[i].perSecond
+                << " near passes a second, below 0.9 times phase " << i << "'s " << phases[i - 1].perSecond;
+            EXPECT_GT(phases.back().perSecond, phases[i - 1].perSecond)
+                << "stage " << s << ": the last phase (" << phases.back().body << ", " << phases.back().perSecond
+                << ") is not the hardest: phase " << i << " has " << phases[i - 1].perSecond;
+        }
+        if (s == 1) first = fight;
+        if (s > 1) {
+            EXPECT_GE(fight.perSecond, 0.9 * previous.perSecond) << "stage " << s << ": the fight's " << fight.perSecond
+                                                                 << " near passes a second, below 0.9 times stage " << s - 1 << "'s " << previous.perSecond;
+            EXPECT_GE(fight.life, previous.life) << "stage " << s << ": the boss's life " << fight.life << " is below stage " << s - 1 << "'s " << previous.life;
+        }
+        previous = fight;
+    }
+    EXPECT_GE(previous.perSecond, 2 * first.perSecond) << "the last fight's " << previous.perSecond << " near passes a second, below twice stage 1's "
+                                                      << first.perSecond;
+}
+
 TEST(StageContent, StandingStillCostsLives) {
     const std::vector<StageRun> runs = runStages("still", "--input " + inputFile("content-still-input.txt", stillWord, 30000) + " --frames 30000");
     for (int s = 1; s <= kStages; ++s) {
         const StageRun& run = runs[s - 1];
-        EXPECT_GE(run.number("livesLost"), 1) << "stage " << s << ": the witch who holds the shot and never moves loses no life";
-        if (s == kStages) {
-            EXPECT_EQ(run.number("gameOver"), 1) << "stage " << s << ": the witch who never moves keeps "
-                                                 << 3 - run.number("livesLost") << " of her lives to the end";
-        }
+        EXPECT_EQ(run.number("gameOver"), 1) << "stage " << s << ": the witch who holds the shot and never moves keeps "
+                                             << 3 - run.number("livesLost") << " of her lives to the end";
     }
 }
 

@@ -83,6 +83,17 @@ TEST(StageRunnerCensus, CountsTheFramesTheDialogueWaits) {
     EXPECT_EQ(clear - 50, std::stol(o.census.at("clearStageFrames"))) << "the stage's own frame count leaves the dialogue out";
 }
 
+TEST(StageRunnerCensus, CountsTheNearPassesOfEachBossBody) {
+    Playground ground("nearpass");
+    testsupport::writeFile("idle.txt", "0*600\n");
+    const Output o = runner("--input idle.txt --frames 600 --invulnerable");
+    // Two bullets and one beam of the five pass near her. The body appears in one frame, acts from
+    // the next and leaves 300 frames later: 301 frames.
+    EXPECT_EQ(o.census.at("bossBody1"), "00100 seconds=5.02 life=1000 nearPasses=3 perSecond=0.60");
+    EXPECT_EQ(o.census.count("bossBody2"), 0u);
+    EXPECT_EQ(o.census.at("bossFight"), "0.60 seconds=5.02 life=1000 nearPasses=3");
+}
+
 TEST(StageRunnerAutoplay, DodgesWhatKillsAWitchWhoStandsStill) {
     Playground ground("busy");
     const Output o = runner("--autoplay --jobs 4 --frames 3000 --record play.txt");

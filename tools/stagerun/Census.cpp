@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "stage/script/ScriptWord.h"
+
 namespace {
 template <class Set>
 void printSet(std::ostream& out, const char* key, const Set& values) {
@@ -38,9 +40,18 @@ void Census::after(const Stage& s, uint32_t frame) {
         if (e->boss) {
             ++bossPhases;
             bossBodies.insert(number);
+            BossBody body;
+            body.number = number;
+            body.life = e->maxLife;
+            bodies.push_back(body);
+            currentBody = static_cast<int>(bodies.size()) - 1;
+            currentBodySlot = e->slot;
         }
     }
     for (int i = 0; i < 128; ++i) wasLive[i] = live[i];
+    if (currentBody >= 0 && !live[currentBodySlot]) currentBody = -1;
+    if (currentBody >= 0) ++bodies[currentBody].frames;
+    countNearPasses(s);
 
     // The miss sets the death sequence in the frame of the hit; the player's update lowers it later.
     if (s.player.deathTimer == 75) ++livesLost;
@@ -50,6 +61,37 @@ void Census::after(const Stage& s, uint32_t frame) {
         clearStageFrames = s.stageFrames;
         titleBits = s.titleBits;
     }
+}
+
+void Census::countNearPasses(const Stage& s) {
+    // New records start unseen; records that died are forgotten.
+    auto visit = [](SlotSeen* seen, uint16_t slot, int32_t age, bool live[]) -> SlotSeen& {
+        SlotSeen& r = seen[slot];
+        if (!r.live || age < r.age) r.near = false;
+        r.live = true;
+        r.age = age;
+        live[slot] = true;
+        return r;
+    };
+    auto passed = [&](SlotSeen& r, bool near) {
+        if (r.near || !near) return;
+        r.near = true;
+        if (currentBody >= 0) ++bodies[currentBody].nearPasses;
+    };
+    const int64_t px = s.player.x, py = s.player.y;
+    bool liveBullets[512] = {}, liveLasers[32] = {};
+    for (const Bullet* b = s.bullets.head; b; b = b->next) {
+        SlotSeen& r = visit(bulletSeen, b->slot, b->frame, liveBullets);
+        const int64_t dx = b->x - px, dy = b->y - py;
+        passed(r, dx * dx + dy * dy <= int64_t{kNearPass} * kNearPass);
+    }
+    for (const Laser* l = s.lasers.head; l; l = l->next) {
+        SlotSeen& r = visit(laserSeen, l->slot, l->frame, liveLasers);
+        if (l->width < l->fullWidth) continue;
+        passed(r, insideLaserBeam(l->x, l->y, script::whole(l->direction) & 1023, int64_t{l->width} + kNearPass, px, py));
+    }
+    for (int i = 0; i < 512; ++i) bulletSeen[i].live = liveBullets[i];
+    for (int i = 0; i < 32; ++i) laserSeen[i].live = liveLasers[i];
 }
 
 void Census::print(std::ostream& out) const {
@@ -69,4 +111,21 @@ void Census::print(std::ostream& out) const {
         << "census clearStageFrames=" << clearStageFrames << "\n"
         << "census titleBits=" << bits << "\n"
         << "census gameOver=" << (gameOver ? 1 : 0) << "\n";
+    // One line a boss body in the order they appeared, then the whole fight.
+    uint32_t frames = 0, nearPasses = 0;
+    int64_t life = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const BossBody& b = bodies[i];
+        char line[160];
+        std::snprintf(line, sizeof line, "census bossBody%zu=%05u seconds=%.2f life=%d nearPasses=%u perSecond=%.2f\n", i + 1,
+                      static_cast<unsigned>(b.number), b.frames / 60.0, b.life, b.nearPasses, b.perSecond());
+        out << line;
+        frames += b.frames;
+        nearPasses += b.nearPasses;
+        life += b.life;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "census bossFight=%.2f seconds=%.2f life=%lld nearPasses=%u\n", frames ? nearPasses * 60.0 / frames : 0.0,
+                  frames / 60.0, static_cast<long long>(life), nearPasses);
+    out << line;
 }

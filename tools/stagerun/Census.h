@@ -1,10 +1,12 @@
 // What a run of a stage showed: the bullet types, items, lasers and enemy scripts that appeared, the
 // peaks of the pools, the boss phases, the misses, the frames the dialogue waited for a key and the
-// clear with its title bits. Fed once a frame around Stage::update; printed as "census key=value" lines.
+// clear with its title bits, and how hard each boss body pressed the witch. Fed once a frame around
+// Stage::update; printed as "census key=value" lines.
 #pragma once
 #include <cstdint>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include "stage/Stage.h"
 
@@ -26,7 +28,33 @@ public:
     StageTitleBits titleBits = 0;
     bool gameOver = false;
 
+    // A bullet passes near once its centre first comes within this of the witch's centre; a fully
+    // wide laser once she first stands within its half width and this of its beam.
+    static constexpr int32_t kNearPass = 24 * 256;
+    // One boss phase: its body's script, its initial life, the frames it lived (from the frame it
+    // appeared to the frame it died or left) and the near passes while it lived.
+    struct BossBody {
+        uint16_t number = 0;
+        int32_t life = 0;
+        uint32_t frames = 0;
+        uint32_t nearPasses = 0;
+        double perSecond() const { return frames ? nearPasses * 60.0 / frames : 0.0; }
+    };
+    std::vector<BossBody> bodies;
+
 private:
+    void countNearPasses(const Stage& s);
+
+    // A pool record is new when its slot was free after the last frame or its age went down.
+    struct SlotSeen {
+        bool live = false;
+        int32_t age = 0;
+        bool near = false;
+    };
+    SlotSeen bulletSeen[512] = {}, laserSeen[32] = {};
+    int currentBody = -1;
+    uint16_t currentBodySlot = 0;
+
     // Per enemy slot: live after the last frame, and its age then, to tell a new spawn in a reused slot.
     bool wasLive[128] = {};
     int32_t lastAge[128] = {};

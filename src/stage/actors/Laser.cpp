@@ -4,6 +4,23 @@
 #include "core/FixedPoint.h"
 #include "stage/actors/Enemy.h"
 #include "stage/actors/World.h"
+#include "stage/script/ScriptWord.h"
+
+namespace {
+const SinTable sinTable;
+
+// whole() of a 24.8 product that may exceed 32 bits.
+int64_t roundWide(int64_t v) { return v >= 0 ? (v + 128) >> 8 : (v + 127) >> 8; }
+} // namespace
+
+bool insideLaserBeam(int64_t ox, int64_t oy, int32_t d, int64_t w, int64_t px, int64_t py) {
+    const int64_t a = roundWide(sinTable.sine(d) * w);
+    const int64_t b = roundWide(sinTable.sine((d + 256) & 1023) * w);
+    const int32_t a1 = script::directionAngle(px - (ox + b), py - (oy - a));
+    const int32_t a2 = script::directionAngle(px - (ox - b), py - (oy + a));
+    const int32_t e1 = (a1 - d) & 0x3ff, e2 = (a2 - d) & 0x3ff;
+    return e1 >= 0x300 && e2 >= 1 && e2 <= 0x100;
+}
 
 void LaserAction::init(Laser& l, const LaserSpawn& s) const {
     l.kind = s.kind;

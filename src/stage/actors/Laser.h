@@ -34,6 +34,10 @@ struct Laser {
     Laser* prevInOwner = nullptr;
 };
 
+// Whether (px, py) stands inside the beam of half width w (24.8) from (ox, oy) along angle step d,
+// from its origin forward: what a fully wide laser hits.
+bool insideLaserBeam(int64_t ox, int64_t oy, int32_t d, int64_t w, int64_t px, int64_t py);
+
 class LaserAction : public ObjectBase {
 public:
     static constexpr int32_t kLength = 570;
