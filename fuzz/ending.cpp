@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "HeadlessRecord.h"
 #include "app/App.h"
 #include "core/Log.h"
 #include "host/Host.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    fuzzing::startWithEmptyRecord();
     if (FILE* f = std::fopen("dat/ed.dat", "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

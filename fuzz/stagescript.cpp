@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "HeadlessRecord.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::startWithEmptyRecord();
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     if (mode & 1) {

@@ -9,6 +9,8 @@ jobs=$(nproc)
 
 echo "== fuzz targets"
 CC=clang-14 CXX=clang++-14 scripts/build.sh build-fuzz -DQUILLSTAR_FUZZ=ON -DQUILLSTAR_TESTS=OFF -DQUILLSTAR_BENCH=OFF
+# The drawing targets' own check: many runs of one input leave no more recorded than one.
+ctest --test-dir build-fuzz/fuzz --output-on-failure
 mkdir -p build-fuzz/corpus
 for f in build-fuzz/fuzz/fuzz_*; do
   [ -x "$f" ] || continue

@@ -1,21 +1,23 @@
 // A stage on the real OpenGL device (SDL's offscreen driver, Mesa): the busy fixture after a fixed
-// number of frames of a fixed input, with the in-play display, written as a PNG and checked for what
-// must be on the screen.
+// number of frames of a fixed input, drawn by the play scene with the in-play display, written as a PNG
+// and checked for what must be on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/App.h"
 #include "core/Random.h"
-#include "core/Singleton.h"
 #include "host/Gpu.h"
 #include "host/Host.h"
 #include "host/Window.h"
-#include "platform/DG.h"
+#include "screens/GameScene.h"
 #include "stage/Stage.h"
 #include "support/Png.h"
+#include "support/RealGame.h"
 #include "support/Screen.h"
 #include "support/RealHost.h"
 #include "support/TestSupport.h"
@@ -38,10 +40,36 @@ public:
     int frame = 0;
 };
 
+// The scripted stage drawn by the play scene itself, with its view, viewports and depth states; past
+// the intro, so no sheet or title card lies over the field.
+class ScriptedPlay : public GameScene {
+public:
+    ScriptedPlay() {
+        stage = smart_ptr<Stage>(new ScriptedStage(&status), true);
+        state = kPlay;
+        frame = kIntroFrames;
+    }
+    void update() override {
+        fade.step();
+        stage->update();
+    }
+};
+
 struct Picture : testsupport::ScreenPicture {
     bool dark(int x, int y) const {
         const uint8_t* p = at(x, y);
         return p[0] < 12 && p[1] < 12 && p[2] < 12;
+    }
+    // Share of the rectangle taken by its most frequent colour: near 1 where fog covers everything.
+    double commonestColourShare(int x0, int y0, int x1, int y1) const {
+        std::unordered_map<uint32_t, int> counts;
+        int most = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = at(x, y);
+                most = std::max(most, ++counts[uint32_t(p[0]) << 16 | p[1] << 8 | p[2]]);
+            }
+        return static_cast<double>(most) / ((x1 - x0) * (y1 - y0));
     }
 };
 
@@ -60,33 +88,11 @@ TEST(StageScreenshot, TheBusyStageWithItsDisplay) {
     Picture picture;
     int playerX = 0, playerY = 0;
     {
-        PlayerStatus status;
-        ScriptedStage stage(&status);
-        CDG& dg = *singleton<CDG>::get();
-        for (int frame = 0; frame < kFrames; ++frame) {
-            stage.update();
-            if (dg.beginScene()) {
-                // The play scene's order: the background in the field's viewport with depth, then
-                // the objects and the display over the whole screen without it.
-                dg.device->setRenderState(host::rs::ZEnable, 1);
-                dg.device->setRenderState(host::rs::ZWriteEnable, 1);
-                dg.setViewport(20, 0, 390, 480, 200.0f);
-                dg.setFVF(kWorldVertexFVF);
-                stage.drawBackground();
-                dg.device->setRenderState(host::rs::ZEnable, 0);
-                dg.device->setRenderState(host::rs::ZWriteEnable, 0);
-                dg.setViewport(0, 0, 640, 480, 200.0f);
-                dg.setFVF(kScreenVertexFVF);
-                stage.drawObjects();
-                stage.drawResult();
-                stage.drawInfo();
-                stage.drawEvent();
-            }
-            dg.endScene();
-        }
+        ScriptedPlay play;
+        testsupport::runFrames(play, kFrames);
         host::gpu().readFrame(picture.rgba);
-        playerX = (stage.player.x + 128) >> 8;
-        playerY = (stage.player.y + 128) >> 8;
+        playerX = (play.stage->player.x + 128) >> 8;
+        playerY = (play.stage->player.y + 128) >> 8;
     }
     deleteServices();
     testsupport::restoreHeadlessHost();
@@ -109,6 +115,19 @@ TEST(StageScreenshot, TheBusyStageWithItsDisplay) {
     EXPECT_GT(picture.share(sx - 16, sy - 28, sx + 16, sy + 20, lit), 0.25);
     // The field away from her shows the background of stage 1, not black.
     EXPECT_LT(picture.share(20, 300, 410, 380, [&](int x, int y) { return picture.dark(x, y); }), 0.3);
+    // Seen from the play scene's camera, not lost in the fog: no one colour covers the field (a fogged
+    // field is two thirds its fog colour), and the grey street runs below the witch's shots.
+    EXPECT_LT(picture.commonestColourShare(20, 0, 410, 480), 0.2);
+    EXPECT_LT(picture.medianBrightness(20, 300, 100, 380), 215) << "the street, darker than the near-white fog";
+    // The houses at the far end: dark roofs and windows on both sides, the right one's roof red tiles.
+    auto shaded = [&](int x, int y) { return picture.brightness(x, y) < 100; };
+    EXPECT_GT(picture.share(22, 30, 130, 100, shaded), 0.15) << "the house on the left";
+    EXPECT_GT(picture.share(320, 30, 408, 100, shaded), 0.15) << "the house on the right";
+    auto red = [&](int x, int y) {
+        const uint8_t* p = picture.at(x, y);
+        return p[0] > p[1] + 40 && p[0] > p[2] + 40;
+    };
+    EXPECT_GT(picture.share(320, 30, 408, 100, red), 0.1) << "the red roof on the right";
 }
 
 } // namespace
