@@ -61,7 +61,8 @@ TEST(HistoryScreenshot, RankingAndTitlesPages) {
                      {"the middle help line", glyphText("Shot：選択データのリプレイを再生します。", 160, 436)},
                      {"the lower help line", glyphText(kLeaveHelp, 174, 452)}};
         for (int row = 0; row < 10; ++row)
-            listTexts.push_back({"row " + std::to_string(row + 1), bitmapText(scene.lines[row], 23, 120 + 30 * row, 12, 20, -3)});
+            listTexts.push_back(
+                {"row " + std::to_string(row + 1), bitmapText(scene.lines[row], 23, 120 + 30 * row, 12, 20, -3)});
         scene.table = 0;
         scene.listCursor = 0;
         scene.pageFrame = 0;
@@ -74,13 +75,14 @@ TEST(HistoryScreenshot, RankingAndTitlesPages) {
         // The whole-game titles won, three blanks apart, centred; the cursor's description below them.
         const std::string gameLine = std::string(title::game::name(0x1)) + "   " + title::game::name(0x2) + "   ";
         auto centred = [](const std::string& line) { return static_cast<int>(320 - 4 * line.size()); };
-        titleTexts = {{"History", bitmapText("History", 240, 30, 30, 40, -8)},
-                      {"the page's heading", bitmapText(scene.heading, 210, 110, 12, 20, -3)},
-                      {"the whole-game titles", glyphText(gameLine, centred(gameLine), 342)},
-                      {"the upper description line", glyphText(scene.descriptionUpper, centred(scene.descriptionUpper), 380)},
-                      {"the lower description line", glyphText(scene.descriptionLower, centred(scene.descriptionLower), 404)},
-                      {"the upper help line", glyphText(kMoveHelp, 128, 436)},
-                      {"the lower help line", glyphText(kLeaveHelp, 174, 452)}};
+        titleTexts = {
+            {"History", bitmapText("History", 240, 30, 30, 40, -8)},
+            {"the page's heading", bitmapText(scene.heading, 210, 110, 12, 20, -3)},
+            {"the whole-game titles", glyphText(gameLine, centred(gameLine), 342)},
+            {"the upper description line", glyphText(scene.descriptionUpper, centred(scene.descriptionUpper), 380)},
+            {"the lower description line", glyphText(scene.descriptionLower, centred(scene.descriptionLower), 404)},
+            {"the upper help line", glyphText(kMoveHelp, 128, 436)},
+            {"the lower help line", glyphText(kLeaveHelp, 174, 452)}};
         for (int i = 0; i < 6; ++i) {
             const std::string& row = scene.lines[i];
             const std::string stage = "stage " + std::to_string(i + 1);

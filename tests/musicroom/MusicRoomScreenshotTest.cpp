@@ -61,12 +61,13 @@ TEST(MusicRoomScreenshot, TheList) {
         // no picture can carry it, so it is not checked.
         const size_t kGameOver = 12;
         for (size_t i = 0; i < room.tracks.size(); ++i) {
-            const testsupport::TextLine title = overBackdrop(
-                testsupport::glyphText(room.tracks[i].trackTitle, static_cast<int>(55 + 2.5 * i), 90 + 23 * static_cast<int>(i)));
+            const testsupport::TextLine title = overBackdrop(testsupport::glyphText(
+                room.tracks[i].trackTitle, static_cast<int>(55 + 2.5 * i), 90 + 23 * static_cast<int>(i)));
             if (!title.runs.empty() && i != kGameOver) texts.push_back({"track " + std::to_string(i + 1), title});
         }
         texts.push_back({"the upper help line", testsupport::glyphText("Shot：選択中の曲を再生します。", 200, 426)});
-        texts.push_back({"the lower help line", testsupport::glyphText("Sub or Esc：タイトル画面に戻ります。", 178, 448)});
+        texts.push_back(
+            {"the lower help line", testsupport::glyphText("Sub or Esc：タイトル画面に戻ります。", 178, 448)});
         texts.push_back({"Music Room", testsupport::bitmapText("Music Room", 48, 32, 22, 34, -3)});
         texts.push_back({"FPS", testsupport::bitmapText("FPS", 568, 456, 12, 24, 0)});
         texts.push_back({"60", testsupport::bitmapNumber(60, 640, 456, 12, 24, 0)});

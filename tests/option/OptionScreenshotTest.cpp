@@ -38,7 +38,9 @@ TEST(OptionScreenshot, TheMenu) {
         // The menu's items and the key table in the 15 x 20 font, the help of the item under the cursor
         // centred below.
         auto item = [](const std::string& s, float x, float y) { return bitmapText(s, x, y, 15, 20, -3); };
-        auto centred = [](const std::string& s, int y) { return glyphText(s, static_cast<int>(320 - 4 * s.size()), y); };
+        auto centred = [](const std::string& s, int y) {
+            return glyphText(s, static_cast<int>(320 - 4 * s.size()), y);
+        };
         texts = {{"Option", bitmapText("Option", 256, 30, 30, 40, -8)},
                  {"Life", item("Life", 50, 140)},
                  {"Beep", item("Beep", 50, 188)},
@@ -56,7 +58,8 @@ TEST(OptionScreenshot, TheMenu) {
         for (int i = 0; i < 9; ++i) {
             const float y = 140 + 24.0f * i;
             texts.push_back({keys[i], item(keys[i], 375, y)});
-            texts.push_back({std::string("the key of ") + keys[i], item(scene.inputName(controler->getKey(i)), 500, y)});
+            texts.push_back(
+                {std::string("the key of ") + keys[i], item(scene.inputName(controler->getKey(i)), 500, y)});
         }
     }
     ASSERT_TRUE(testsupport::closeRealGame());

@@ -30,9 +30,11 @@ using Texts = std::vector<testsupport::ScreenText>;
 // far, the keyboard (the cursor's key also on its own) and, on the replay page, its help lines.
 Texts textsOf(const ResultScene& scene) {
     auto line = [](const std::string& s, float x, float y) { return bitmapText(s, x, y, 18, 24, -4); };
-    Texts texts = {{"the heading", bitmapText(scene.mode == 0 ? "Congratulations!" : "Save the Replay?", 144, 30, 30, 40, -8)},
-                   {"the name", line(scene.nameText, 208, 280)}};
-    for (int k = scene.mode == 0 ? 0 : 1; k < 7; ++k) texts.push_back({"line " + std::to_string(k), line(scene.lines[k], 96, 90 + 23.0f * k)});
+    Texts texts = {
+        {"the heading", bitmapText(scene.mode == 0 ? "Congratulations!" : "Save the Replay?", 144, 30, 30, 40, -8)},
+        {"the name", line(scene.nameText, 208, 280)}};
+    for (int k = scene.mode == 0 ? 0 : 1; k < 7; ++k)
+        texts.push_back({"line " + std::to_string(k), line(scene.lines[k], 96, 90 + 23.0f * k)});
     const int rows = scene.mode == 0 ? 4 : 3;
     for (int r = 0; r < rows; ++r) {
         const char* keys = scene.mode == 0 ? scene.rankingKeys[r] : scene.replayKeys[r];
@@ -40,10 +42,12 @@ Texts textsOf(const ResultScene& scene) {
     }
     const int column = static_cast<int>(scene.cursor % 26), row = static_cast<int>(scene.cursor / 26);
     const char* keys = scene.mode == 0 ? scene.rankingKeys[row] : scene.replayKeys[row];
-    texts.push_back({"the selected key", bitmapText(std::string(1, keys[column]), 86 + 18.0f * column, 320 + 23.0f * row, 18, 24, 0)});
+    texts.push_back({"the selected key",
+                     bitmapText(std::string(1, keys[column]), 86 + 18.0f * column, 320 + 23.0f * row, 18, 24, 0)});
     if (scene.mode == 1) {
         texts.push_back({"the first help line", testsupport::glyphText("今回のリプレイを保存できます。", 205, 420)});
-        texts.push_back({"the second help line", testsupport::glyphText("保存しない場合は何も入力せずにENDを選択してください。", 115, 440)});
+        texts.push_back({"the second help line",
+                         testsupport::glyphText("保存しない場合は何も入力せずにENDを選択してください。", 115, 440)});
     }
     return texts;
 }

@@ -31,7 +31,8 @@ void paint(ScreenPicture& p, int x0, int y0, int x1, int y1, uint8_t grey) {
 
 // Strokes of `ink` over the left `share` of every 14 x 20 cell from x 100, y 100, `cells` cells.
 void letters(ScreenPicture& p, int cells, double share, uint8_t ink, int from = 0) {
-    for (int c = from; c < from + cells; ++c) paint(p, 100 + 14 * c, 100, 100 + 14 * c + static_cast<int>(14 * share), 120, ink);
+    for (int c = from; c < from + cells; ++c)
+        paint(p, 100 + 14 * c, 100, 100 + 14 * c + static_cast<int>(14 * share), 120, ink);
 }
 
 TEST(TextContrast, CellsJudgeTheirLightAndDarkTenths) {
@@ -82,15 +83,24 @@ TEST(TextContrast, TextsLieWhereTheFontsDrawThem) {
         std::vector<Box> expected;
     } cases[] = {
         // Quads 20 wide, 14 apart: a run ends with its last quad.
-        {"a line split at its blank", testsupport::bitmapText("no entry", 23, 120, 20, 20, -6), Lettering::Bitmap,
+        {"a line split at its blank",
+         testsupport::bitmapText("no entry", 23, 120, 20, 20, -6),
+         Lettering::Bitmap,
          {{23, 120, 57, 140}, {65, 120, 141, 140}}},
-        {"dashes, dots and colons part the runs", testsupport::bitmapText("12.30 --:--", 0, 0, 20, 20, -6),
-         Lettering::Bitmap, {{0, 0, 34, 20}, {42, 0, 76, 20}}},
+        {"dashes, dots and colons part the runs",
+         testsupport::bitmapText("12.30 --:--", 0, 0, 20, 20, -6),
+         Lettering::Bitmap,
+         {{0, 0, 34, 20}, {42, 0, 76, 20}}},
         // The last digit ends at x - spacing.
-        {"a number right-aligned", testsupport::bitmapNumber(52000, 322, 160, 20, 20, -6), Lettering::Bitmap,
+        {"a number right-aligned",
+         testsupport::bitmapNumber(52000, 322, 160, 20, 20, -6),
+         Lettering::Bitmap,
          {{252, 160, 328, 180}}},
         // 8 pixels a byte, one pixel inside the outlined box; the full-width colon parts the runs.
-        {"glyph text", testsupport::glyphText("上下：カ", 100, 50), Lettering::Glyph, {{101, 51, 133, 67}, {149, 51, 165, 67}}},
+        {"glyph text",
+         testsupport::glyphText("上下：カ", 100, 50),
+         Lettering::Glyph,
+         {{101, 51, 133, 67}, {149, 51, 165, 67}}},
         {"glyph text at scale 1.5", testsupport::glyphText("Ab", 10, 20, 1.5f), Lettering::Glyph, {{11, 21, 35, 45}}},
     };
     for (const Case& c : cases) {

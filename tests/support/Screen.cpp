@@ -29,9 +29,10 @@ std::vector<std::pair<int, int>> runsOf(const std::string& text, bool wideTwice)
     int column = 0;
     bool open = false;
     for (size_t i = 0; i < text.size();) {
-        const size_t length = wideTwice ? std::min<size_t>(textcodec::cp932CharLength(static_cast<unsigned char>(text[i])),
-                                                           text.size() - i)
-                                        : 1;
+        const size_t length =
+            wideTwice
+                ? std::min<size_t>(textcodec::cp932CharLength(static_cast<unsigned char>(text[i])), text.size() - i)
+                : 1;
         const std::string character = text.substr(i, length);
         const int columns = static_cast<int>(length);
         if (thin(character)) {
@@ -80,12 +81,15 @@ double ScreenPicture::textContrast(const TextLine& text) const {
         const int cells = std::max(1, static_cast<int>(std::lround(static_cast<double>(box.x1 - box.x0) / width)));
         for (int c = 0; c < cells; ++c) {
             pixels.clear();
-            const int left = box.x0 + (box.x1 - box.x0) * c / cells, right = box.x0 + (box.x1 - box.x0) * (c + 1) / cells;
+            const int left = box.x0 + (box.x1 - box.x0) * c / cells,
+                      right = box.x0 + (box.x1 - box.x0) * (c + 1) / cells;
             for (int y = std::max(box.y0, 0); y < std::min(box.y1, 480); ++y)
                 for (int x = std::max(left, 0); x < std::min(right, 640); ++x) pixels.push_back(luminance(x, y));
             if (pixels.empty()) continue;
             std::sort(pixels.begin(), pixels.end());
-            auto percentile = [&](double p) { return pixels[static_cast<size_t>(std::lround(p * (pixels.size() - 1)))]; };
+            auto percentile = [&](double p) {
+                return pixels[static_cast<size_t>(std::lround(p * (pixels.size() - 1)))];
+            };
             figures.push_back((percentile(0.9) + 0.05) / (percentile(0.1) + 0.05));
         }
     }

@@ -68,25 +68,6 @@ struct ScreenPicture {
         std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
         return all[all.size() / 2];
     }
-    // How plainly text in the rectangle stands out from what lies behind it: the contrast ratio
-    // (1 to 21) between the rectangle's median (the backdrop) and the mean of its share of pixels
-    // farthest from it on either side (the letters, dark or light).
-    double textContrast(int x0, int y0, int x1, int y1, double letterShare = 0.05) const {
-        std::vector<double> all;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) all.push_back(luminance(x, y));
-        std::sort(all.begin(), all.end());
-        const double backdrop = all[all.size() / 2];
-        const size_t n = std::max<size_t>(1, static_cast<size_t>(all.size() * letterShare));
-        double dark = 0, light = 0;
-        for (size_t i = 0; i < n; ++i) {
-            dark += all[i];
-            light += all[all.size() - 1 - i];
-        }
-        dark /= n;
-        light /= n;
-        return std::max((backdrop + 0.05) / (dark + 0.05), (light + 0.05) / (backdrop + 0.05));
-    }
     // How plainly a text reads: each of its runs is cut into letter cells of its lettering's width;
     // a cell's figure is the contrast ratio (1 to 21) between the 90th and the 10th percentile of its
     // pixels' relative luminance, its strokes against what lies behind them whichever is the darker;
