@@ -39,6 +39,7 @@ TEST(EndingScreenshot, TheWitchAndTheTowerOverTheDawnTown) {
     PlaySettings::reset();
 
     Picture picture;
+    std::string line;
     {
         EndingScene scene;
         ASSERT_GT(scene.lines.size(), 3u);
@@ -48,6 +49,7 @@ TEST(EndingScreenshot, TheWitchAndTheTowerOverTheDawnTown) {
         ASSERT_LT(scene.current, scene.lines.size());
         testsupport::runFrames(scene, 2);
         host::gpu().readFrame(picture.rgba);
+        line = scene.lines[scene.current];
     }
     ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
@@ -67,6 +69,9 @@ TEST(EndingScreenshot, TheWitchAndTheTowerOverTheDawnTown) {
     EXPECT_GT(picture.share(60, 392, 340, 412, white), 0.01);
     EXPECT_GT(picture.share(60, 392, 340, 412, dark), 0.02);
     EXPECT_LT(picture.share(420, 392, 500, 412, white), 0.002);
+    // And it reads: white glyph text at scale 1.2 from (60, 390), over the town and the band.
+    testsupport::expectReadable(testsupport::ScreenPicture{picture.rgba},
+                                {{"the story line", testsupport::glyphText(line, 60, 390, 1.2f)}});
 }
 
 TEST(EndingScreenshot, TheFirstLineReadsUnderTheDawnCover) {
@@ -75,18 +80,20 @@ TEST(EndingScreenshot, TheFirstLineReadsUnderTheDawnCover) {
     PlaySettings::reset();
 
     testsupport::ScreenPicture picture;
+    std::string line;
     {
         EndingScene scene;
         // Past the fade-in, the first line shows under the opaque cover.
         testsupport::runFrames(scene, 100);
         EXPECT_EQ(scene.coverAlpha, 1.0f);
         host::gpu().readFrame(picture.rgba);
+        line = scene.lines[scene.current];
     }
     ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
     EXPECT_TRUE(testsupport::writeScreenshot("ending-cover", picture.rgba));
 
     // White letters at glyph scale 1.2 from (60, 390), against the cover behind the text band.
-    EXPECT_GT(picture.textContrast(60, 392, 400, 414, 0.08), 4.5);
+    testsupport::expectReadable(picture, {{"the first line", testsupport::glyphText(line, 60, 390, 1.2f)}});
 }
 } // namespace

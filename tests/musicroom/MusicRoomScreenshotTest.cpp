@@ -2,6 +2,7 @@
 // for what it must show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,26 @@ namespace {
 
 using Picture = testsupport::ScreenPicture;
 
+// The backdrop begins at x 160; left of it the white clear colour shows, no picture of ours.
+constexpr int kBackdropLeft = 160;
+
+// The part of a text that lies over the backdrop.
+testsupport::TextLine overBackdrop(testsupport::TextLine line) {
+    std::vector<testsupport::Box> runs;
+    for (testsupport::Box box : line.runs) {
+        box.x0 = std::max(box.x0, kBackdropLeft);
+        if (box.x1 - box.x0 >= static_cast<int>(line.lettering)) runs.push_back(box);
+    }
+    line.runs = runs;
+    return line;
+}
+
 TEST(MusicRoomScreenshot, TheList) {
     std::string why;
     if (!testsupport::openRealGame("musicroom-shot", {"img", "snd", "bgm"}, &why)) GTEST_SKIP() << why;
 
     Picture picture;
+    std::vector<testsupport::ScreenText> texts;
     {
         singleton<CDG>::get()->clearColour = 0xFFFFFFFF; // as the title leaves it
         // Drawn by the scene manager, as every frame is, so the frame rate is printed over it.
@@ -35,9 +51,26 @@ TEST(MusicRoomScreenshot, TheList) {
         manager.poll();
         manager.changeScene(SceneMusicRoom);
         manager.applyRequest();
-        dynamic_cast<MusicRoomScene&>(*manager.getSceneStack().back().scene.raw()).trackCursor = 3;
+        auto& room = dynamic_cast<MusicRoomScene&>(*manager.getSceneStack().back().scene.raw());
+        room.trackCursor = 3;
         manager.render(60);
         host::gpu().readFrame(picture.rgba);
+        // The white track titles step right down the list; those that reach the backdrop must read there,
+        // the one under the cursor bar too. The game-over piece reaches it with one letter, its バ,
+        // whose thin strokes in the white-to-pink glyph colours read at 2.8 on any ground, black too:
+        // no picture can carry it, so it is not checked.
+        const size_t kGameOver = 12;
+        for (size_t i = 0; i < room.tracks.size(); ++i) {
+            const testsupport::TextLine title = overBackdrop(testsupport::glyphText(
+                room.tracks[i].trackTitle, static_cast<int>(55 + 2.5 * i), 90 + 23 * static_cast<int>(i)));
+            if (!title.runs.empty() && i != kGameOver) texts.push_back({"track " + std::to_string(i + 1), title});
+        }
+        texts.push_back({"the upper help line", testsupport::glyphText("Shot：選択中の曲を再生します。", 200, 426)});
+        texts.push_back(
+            {"the lower help line", testsupport::glyphText("Sub or Esc：タイトル画面に戻ります。", 178, 448)});
+        texts.push_back({"Music Room", testsupport::bitmapText("Music Room", 48, 32, 22, 34, -3)});
+        texts.push_back({"FPS", testsupport::bitmapText("FPS", 568, 456, 12, 24, 0)});
+        texts.push_back({"60", testsupport::bitmapNumber(60, 640, 456, 12, 24, 0)});
     }
     ASSERT_TRUE(testsupport::closeRealGame());
     ASSERT_EQ(picture.rgba.size(), 640u * 480u * 4u);
@@ -54,12 +87,8 @@ TEST(MusicRoomScreenshot, TheList) {
     // The cursor bar on piece 3 tints its row cyan: more green and blue than red.
     const uint8_t* bar = picture.at(250, 162);
     EXPECT_GT(bar[1], bar[0]) << int(bar[0]) << "," << int(bar[1]) << "," << int(bar[2]);
-    // Titles and help lines: white letters with an outline, also where they cross onto the backdrop.
-    auto letter = [&](int x, int y) { return picture.brightness(x, y) > 140; };
-    EXPECT_GT(picture.share(160, 90, 300, 400, letter), 0.02);
-    EXPECT_GT(picture.share(160, 159, 230, 179, letter), 0.05) << "the title under the cursor bar";
-    EXPECT_GT(picture.share(178, 426, 480, 470, letter), 0.02);
-    // The frame rate in dark grey at the lower right, on the backdrop's pale corner.
-    EXPECT_GT(picture.textContrast(568, 456, 640, 480, 0.1), 3.0) << "FPS 60";
+    // Every text over the backdrop reads: the titles, the help lines and the frame rate in dark grey at
+    // the lower right, on the backdrop's pale corner.
+    testsupport::expectReadable(picture, texts);
 }
 } // namespace

@@ -62,10 +62,11 @@ TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
     EXPECT_TRUE(testsupport::writeScreenshot("play-intro", intro.rgba));
     EXPECT_TRUE(testsupport::writeScreenshot("play-paused", paused.rgba));
 
-    // Frame 30: the folding sheet covers the middle of the field with its parchment, under the
-    // half-finished fade-in, which the intro frames draw over everything.
+    // Frame 30: the folding sheet covers the middle of the field with its parchment (right of the
+    // result's night window, x 118 to 245 here), under the half-finished fade-in, which the intro
+    // frames draw over everything.
     auto bright = [&](const Picture& p) { return [&p](int x, int y) { return p.brightness(x, y) > 33; }; };
-    EXPECT_GT(intro.share(150, 180, 280, 300, bright(intro)), 0.8);
+    EXPECT_GT(intro.share(255, 180, 385, 300, bright(intro)), 0.8);
     EXPECT_LT(intro.share(20, 0, 410, 480, [&](int x, int y) { return intro.brightness(x, y) > 166; }), 0.05)
         << "nothing is drawn at full brightness while the fade-in runs";
     // Paused at frame 151: the band darkens the middle of the field and the menu's letters sit on it.
@@ -78,6 +79,11 @@ TEST(PlayScreenshot, TheIntroSheetThenTheTitleCardUnderThePauseMenu) {
     EXPECT_LT(mean(40, 200, 390, 280), mean(40, 300, 390, 380)) << "the band is darker than the street below it";
     auto coloured = [&](int x, int y) { return paused.brightness(x, y) > 13; };
     EXPECT_GT(paused.share(165, 230, 285, 250, coloured), 0.05) << "\"Continue\"";
+    // The menu's dark letters read on the band, the idle line's dim ones too.
+    auto item = [](const char* s, float x, float y) { return testsupport::bitmapText(s, x, y, 15, 20, -3); };
+    testsupport::expectReadable(paused, {{"Pause", item("Pause", 185, 190)},
+                                         {"Continue", item("Continue", 165, 230)},
+                                         {"Retire", item("Retire", 179, 260)}});
     // The title card's long strip (its ribbon, drifted left from 160..400) shows under the band.
     EXPECT_GT(paused.share(110, 265, 330, 278, coloured), 0.5);
     EXPECT_GT(paused.share(20, 300, 100, 380, coloured), 0.5) << "the street of stage 1 behind the field";

@@ -23,11 +23,39 @@
 namespace {
 
 using Picture = testsupport::ScreenPicture;
+using testsupport::bitmapText;
+using Texts = std::vector<testsupport::ScreenText>;
+
+// The page's texts where the scene draws them: the heading, the lines of the game, the name typed so
+// far, the keyboard (the cursor's key also on its own) and, on the replay page, its help lines.
+Texts textsOf(const ResultScene& scene) {
+    auto line = [](const std::string& s, float x, float y) { return bitmapText(s, x, y, 18, 24, -4); };
+    Texts texts = {
+        {"the heading", bitmapText(scene.mode == 0 ? "Congratulations!" : "Save the Replay?", 144, 30, 30, 40, -8)},
+        {"the name", line(scene.nameText, 208, 280)}};
+    for (int k = scene.mode == 0 ? 0 : 1; k < 7; ++k)
+        texts.push_back({"line " + std::to_string(k), line(scene.lines[k], 96, 90 + 23.0f * k)});
+    const int rows = scene.mode == 0 ? 4 : 3;
+    for (int r = 0; r < rows; ++r) {
+        const char* keys = scene.mode == 0 ? scene.rankingKeys[r] : scene.replayKeys[r];
+        texts.push_back({"key row " + std::to_string(r), bitmapText(keys, 86, 320 + 23.0f * r, 18, 24, 0)});
+    }
+    const int column = static_cast<int>(scene.cursor % 26), row = static_cast<int>(scene.cursor / 26);
+    const char* keys = scene.mode == 0 ? scene.rankingKeys[row] : scene.replayKeys[row];
+    texts.push_back({"the selected key",
+                     bitmapText(std::string(1, keys[column]), 86 + 18.0f * column, 320 + 23.0f * row, 18, 24, 0)});
+    if (scene.mode == 1) {
+        texts.push_back({"the first help line", testsupport::glyphText("今回のリプレイを保存できます。", 205, 420)});
+        texts.push_back({"the second help line",
+                         testsupport::glyphText("保存しない場合は何も入力せずにENDを選択してください。", 115, 440)});
+    }
+    return texts;
+}
 
 // The result scene on the real device after 70 frames (its fade-in over), with "Lize" typed and the
-// cursor on key 30 ('e', row 1, column 4), written as <name>.png. False, with the reason, when the real
-// host cannot be had.
-bool shootResult(const char* name, bool ranked, Picture& picture, std::string& why) {
+// cursor on key 30 ('e', row 1, column 4), written as <name>.png, and the texts it shows. False, with
+// the reason, when the real host cannot be had.
+bool shootResult(const char* name, bool ranked, Picture& picture, Texts& texts, std::string& why) {
     if (!testsupport::openRealGame(std::string("result-shot-") + name, {"img", "snd", "bgm"}, &why)) return false;
     TemporaryRecordData* game = new TemporaryRecordData();
     for (int i = 0; i < 6; ++i) {
@@ -51,6 +79,7 @@ bool shootResult(const char* name, bool ranked, Picture& picture, std::string& w
             dg.endScene();
         }
         host::gpu().readFrame(picture.rgba);
+        texts = textsOf(scene);
     }
     if (!testsupport::closeRealGame() || picture.rgba.size() != 640u * 480u * 4u) {
         why = "no frame read back";
@@ -62,8 +91,9 @@ bool shootResult(const char* name, bool ranked, Picture& picture, std::string& w
 
 TEST(ResultScreenshot, TheRankingNameEntry) {
     Picture picture;
+    Texts texts;
     std::string why;
-    if (!shootResult("result", true, picture, why)) GTEST_SKIP() << why;
+    if (!shootResult("result", true, picture, texts, why)) GTEST_SKIP() << why;
 
     auto pale = [&](int x, int y) { return picture.brightness(x, y) > 170; };
     auto ink = [&](int x, int y) { return picture.brightness(x, y) < 110; };
@@ -89,21 +119,17 @@ TEST(ResultScreenshot, TheRankingNameEntry) {
     }
     const int typing = picture.medianBrightness(264, 280, 282, 304);
     EXPECT_GE(typing - picture.medianBrightness(282, 280, 300, 304), 20) << "the typing position";
-    // The keys' letters stay plain on that backdrop, the highlighted one too.
-    // The last row lies where the option screen's upper help line does: a middle tone serves both.
-    for (int row = 0; row < 4; ++row)
-        EXPECT_GT(picture.textContrast(86, 320 + 23 * row, 554, 343 + 23 * row, 0.08), row < 3 ? 3.0 : 2.3)
-            << "key row " << row;
-    EXPECT_GT(picture.textContrast(158, 343, 176, 366, 0.08), 3.0) << "the selected key";
+    // Every text reads, the highlighted key too, and the last row of keys, which lies where the option
+    // screen puts its upper help line.
+    testsupport::expectReadable(picture, texts);
 }
 
 TEST(ResultScreenshot, TheReplayPageHelpLines) {
     Picture picture;
+    Texts texts;
     std::string why;
-    if (!shootResult("result-replay", false, picture, why)) GTEST_SKIP() << why;
-    // White, outlined help lines in the glyph text at y 420 and 440, x 115 to 539.
-    EXPECT_GT(picture.textContrast(205, 420, 445, 440, 0.08), 4.5) << "the first help line";
-    EXPECT_GT(picture.textContrast(115, 440, 539, 460, 0.08), 4.5) << "the second help line";
-    EXPECT_GT(picture.textContrast(86, 320, 554, 389, 0.08), 3.0) << "the three rows of keys";
+    if (!shootResult("result-replay", false, picture, texts, why)) GTEST_SKIP() << why;
+    // Every text of the replay page reads: its three rows of keys and its white help lines.
+    testsupport::expectReadable(picture, texts);
 }
 } // namespace

@@ -6,9 +6,38 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace testsupport {
+
+// The width of a letter's cell: the bitmap font's letters as the game mostly spaces them, the glyph
+// text's full-width characters.
+enum class Lettering { Bitmap = 14, Glyph = 16 };
+
+// Every fixed text on a screen reads at this contrast or more.
+constexpr double kReadable = 3.0;
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// A text as the screen shows it: its lettering and the boxes of its runs of letters, digits and marks.
+// Blanks and thin punctuation (dashes, the long vowel mark, dots, colons, slashes) part the runs: their
+// strokes cover less than a tenth of a cell, too little for the percentiles to see.
+struct TextLine {
+    Lettering lettering;
+    std::vector<Box> runs;
+};
+
+// A line of the bitmap font printed at (x, y) with the font's cell size and spacing, as CViewText::print
+// lays out its quads.
+TextLine bitmapText(const std::string& text, float x, float y, float cellWidth, float cellHeight, float spacing);
+// A number of the bitmap font right-aligned at x, as CViewText::printNumber lays it out.
+TextLine bitmapNumber(long long value, float x, float y, float cellWidth, float cellHeight, float spacing);
+// A line of glyph text (CP932 bytes, 8 pixels a byte) drawn with its outlined box's top-left corner at
+// (x, y): its letters lie on a 16-pixel line one pixel inside.
+TextLine glyphText(const std::string& text, int x, int y, float scale = 1.0f);
 
 struct ScreenPicture {
     std::vector<uint8_t> rgba; // 640x480, 4 bytes a pixel, top row first
@@ -39,26 +68,22 @@ struct ScreenPicture {
         std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
         return all[all.size() / 2];
     }
-    // How plainly text in the rectangle stands out from what lies behind it: the contrast ratio
-    // (1 to 21) between the rectangle's median (the backdrop) and the mean of its share of pixels
-    // farthest from it on either side (the letters, dark or light).
-    double textContrast(int x0, int y0, int x1, int y1, double letterShare = 0.05) const {
-        std::vector<double> all;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) all.push_back(luminance(x, y));
-        std::sort(all.begin(), all.end());
-        const double backdrop = all[all.size() / 2];
-        const size_t n = std::max<size_t>(1, static_cast<size_t>(all.size() * letterShare));
-        double dark = 0, light = 0;
-        for (size_t i = 0; i < n; ++i) {
-            dark += all[i];
-            light += all[all.size() - 1 - i];
-        }
-        dark /= n;
-        light /= n;
-        return std::max((backdrop + 0.05) / (dark + 0.05), (light + 0.05) / (backdrop + 0.05));
-    }
+    // How plainly a text reads: each of its runs is cut into letter cells of its lettering's width;
+    // a cell's figure is the contrast ratio (1 to 21) between the 90th and the 10th percentile of its
+    // pixels' relative luminance, its strokes against what lies behind them whichever is the darker;
+    // the text's figure is the median over all its cells, so a text that crosses two backgrounds is
+    // judged where its letters are. A text with no run to measure reads as 0.
+    double textContrast(const TextLine& text) const;
 };
+
+// A fixed text of a screen by the name a failure reports it with.
+struct ScreenText {
+    std::string name;
+    TextLine line;
+};
+
+// Expects every text to read at kReadable or more on the picture; a failure names the text and its figure.
+void expectReadable(const ScreenPicture& picture, const std::vector<ScreenText>& texts);
 
 // Links the built game's data folders (img, snd, bgm, dat) into the working directory.
 void linkGameData(std::initializer_list<const char*> folders = {"img", "snd", "bgm", "dat"});

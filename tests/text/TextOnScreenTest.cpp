@@ -1,5 +1,6 @@
 // Both fonts on the real OpenGL device with the device's own states: the bitmap font's black texels
-// take the print colour, the glyph text's white letters take the quad colour inside black outlines.
+// take the print colour inside pale rims, the glyph text's white letters take the quad colour inside
+// black outlines.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -41,7 +42,7 @@ protected:
 
     // The pixels of a rectangle of the frame, counted by colour class.
     struct Census {
-        int background = 0, ink = 0, dark = 0, tinted = 0, other = 0;
+        int background = 0, ink = 0, dark = 0, light = 0, tinted = 0, other = 0;
     };
     static Census census(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1, Rgb background, Rgb ink) {
         Census c;
@@ -55,6 +56,8 @@ protected:
                     ++c.ink;
                 else if (p.r <= background.r && p.g <= background.g && p.b <= background.b)
                     ++c.dark;
+                else if (p.r >= background.r && p.g >= background.g && p.b >= background.b)
+                    ++c.light;
                 else if (p.r > background.r + 40 && p.g > background.g + 20 && p.b < background.b)
                     ++c.tinted;
                 else
@@ -84,11 +87,13 @@ TEST_F(TextOnScreen, LettersTakeThePrintColour) {
     dg->endScene();
 
     const Rgb background{0x20, 0x40, 0x80};
-    // Bitmap font: solid strokes in the print colour, the rest of the cells untouched.
+    // Bitmap font: solid strokes in the print colour, a pale rim around them (the print colour added
+    // to the rim's white stays white), the rest of the cells untouched.
     const Census bitmap = census(rgba, 20, 20, 20 + 8 * 24, 68, background, {0xff, 0x20, 0x00});
     EXPECT_GT(bitmap.ink, 300);
-    EXPECT_GT(bitmap.background, bitmap.ink);
-    EXPECT_EQ(bitmap.dark, 0) << "the font's texels carry no colour of their own";
+    EXPECT_GT(bitmap.light, 300) << "the rims";
+    EXPECT_GT(bitmap.background, bitmap.ink + bitmap.light);
+    EXPECT_EQ(bitmap.dark, 0) << "the font's texels darken nothing of their own";
     const Census number = census(rgba, 620 - 4 * 24, 20, 620, 68, background, {0xff, 0x20, 0x00});
     EXPECT_GT(number.ink, 150);
     // Glyph text: yellow letters (white times the colour) inside a darker outline. The quad's corners

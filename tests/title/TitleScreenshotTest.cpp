@@ -40,10 +40,26 @@ struct Picture : testsupport::ScreenPicture {
 };
 
 
-// The title on the real device after the given number of frames; before each update, act (when given)
-// may drive the scene. False, with the reason, when the real host cannot be had.
+using Texts = std::vector<testsupport::ScreenText>;
+
+// The fixed texts of the title where it draws them: the frame rate the manager prints over every
+// scene and, once a list is chosen, the time attack's heading and its stage lines.
+Texts textsOf(const TitleScene& title) {
+    Texts texts = {{"FPS", testsupport::bitmapText("FPS", 568, 456, 12, 24, 0)},
+                   {"60", testsupport::bitmapNumber(60, 640, 456, 12, 24, 0)}};
+    if (!title.leaving) return texts;
+    texts.push_back({"the list's heading",
+                     testsupport::bitmapText(" Time Attack   record", title.stageItems[0].x, 120, 15, 24, -4)});
+    for (int s = 0; s < 6; ++s)
+        texts.push_back({title.recordLines[s], testsupport::bitmapText(title.recordLines[s], title.stageItems[s].x,
+                                                                       150 + 36.0f * s, 20, 32, -4)});
+    return texts;
+}
+
+// The title on the real device after the given number of frames, and the texts it shows; before each
+// update, act (when given) may drive the scene. False, with the reason, when the real host cannot be had.
 bool shootTitle(const char* name, int frames, const std::function<void(TitleScene&, int)>& act, Picture& picture,
-                std::string& why) {
+                Texts& texts, std::string& why) {
     if (!testsupport::openRealGame(std::string("title-screenshot-") + name, {"img", "snd", "bgm"}, &why))
         return false;
     // Best times for stages 1 and 2 (61.01 and 125.50 seconds); the others have none.
@@ -63,6 +79,7 @@ bool shootTitle(const char* name, int frames, const std::function<void(TitleScen
         }
         manager.render(60);
         host::gpu().readFrame(picture.rgba);
+        texts = textsOf(title);
     }
     EXPECT_TRUE(testsupport::closeRealGame());
     if (picture.rgba.size() != 640u * 480u * 4u) {
@@ -76,9 +93,10 @@ bool shootTitle(const char* name, int frames, const std::function<void(TitleScen
 
 TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
     Picture picture;
+    Texts texts;
     std::string why;
     // The fade-in ends at 60 frames; by 400 the bars and the logo have all but reached their places.
-    if (!shootTitle("title", 400, nullptr, picture, why)) GTEST_SKIP() << why;
+    if (!shootTitle("title", 400, nullptr, picture, texts, why)) GTEST_SKIP() << why;
 
     auto white = [&](int x, int y) { return picture.white(x, y); };
     auto night = [&](int x, int y) { return picture.night(x, y); };
@@ -98,11 +116,12 @@ TEST(TitleScreenshot, TheMenuAfterItsSlideIn) {
     EXPECT_GT(picture.share(10, 460, 80, 478, marked), 0.05);
     EXPECT_LT(picture.share(10, 460, 80, 478, coloured), 0.01);
     // The frame rate in dark grey at the lower right, on the picture's lamplit corner.
-    EXPECT_GT(picture.textContrast(568, 456, 640, 480, 0.1), 3.0) << "FPS 60";
+    testsupport::expectReadable(picture, texts);
 }
 
 TEST(TitleScreenshot, TheStageListReadsOverThePicture) {
     Picture picture;
+    Texts texts;
     std::string why;
     // Past the fade-in, the cursor goes down to the time attack and it is chosen; the stage list then
     // slides in and the other bars fade away.
@@ -110,20 +129,12 @@ TEST(TitleScreenshot, TheStageListReadsOverThePicture) {
         if (frame == 70) title.updateMainMenu(TitleScene::inputDown);
         if (frame == 71) title.updateMainMenu(TitleScene::inputDecide);
     };
-    if (!shootTitle("title-stages", 500, choose, picture, why)) GTEST_SKIP() << why;
+    if (!shootTitle("title-stages", 500, choose, picture, texts, why)) GTEST_SKIP() << why;
 
     // Each line is "Stage%d - " and a time; the times begin at x 50 + 9 x 16 and end by 294, well onto
-    // the picture (x 160 on). They must stand out from the picture behind them.
-    struct Case {
-        const char* name;
-        int line;
-    } cases[] = {{"stage 1, 61.01 (the cursor's line)", 0}, {"stage 2, 125.50", 1}, {"stage 3, ---.--", 2},
-                 {"stage 6, ---.--", 5}};
-    for (const Case& c : cases) {
-        const int top = 150 + 36 * c.line;
-        EXPECT_GT(picture.textContrast(194, top, 294, top + 32), 4.5) << c.name;
-        // And the backdrop there is the picture's light mist, not the night sky.
-        EXPECT_GT(picture.medianBrightness(194, top, 294, top + 32), 200) << c.name;
-    }
-    EXPECT_GT(picture.textContrast(50, 120, 285, 144), 4.5) << "the list's heading";
+    // the picture (x 160 on). Every line must read, and the backdrop there is the picture's light mist,
+    // not the night sky.
+    testsupport::expectReadable(picture, texts);
+    for (int line : {0, 1, 2, 5})
+        EXPECT_GT(picture.medianBrightness(194, 150 + 36 * line, 294, 182 + 36 * line), 200) << "line " << line + 1;
 }

@@ -1,9 +1,12 @@
 // The bitmap font ./img/font.tex: 16 x 8 cells of 32 x 64 texels. The print colour is added to the
 // texel colour, so every cell is black with its shape in alpha: the ASCII letters, the keys of the
 // name-entry keyboard (0x80 to 0x86) and the title marks of the records viewer (0x87 to 0x8F, 0x96 to 0x9F).
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Picture.h"
 
@@ -438,6 +441,44 @@ void inCellOf(cairo_t* cr, int code, CellPainter paint) {
     cairo_restore(cr);
 }
 
+// A pale rim around every shape of every cell, under its black ink: the print colour added to black
+// gives the letters their colour, added to white it stays white, so dark letters keep a light edge on
+// any background. The cells are drawn squeezed (64 texels to 20 to 40 pixels high, 32 to 12 to 30
+// wide), so the rim is taller in texels than wide.
+void rimCells(cairo_t* cr) {
+    constexpr double rimX = 1.6, rimY = 4.0, soft = 0.35, rimAlpha = 0.9;
+    cairo_surface_t* surface = cairo_get_target(cr);
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    std::vector<uint8_t> shape(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) shape[static_cast<size_t>(y) * w + x] = data[y * stride + x] >> 24;
+    const int rx = static_cast<int>(std::ceil(rimX)), ry = static_cast<int>(std::ceil(rimY));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The rim stays inside the cell, so a letter never reaches into its neighbour's.
+            const int cx = x - x % cellWidth, cy = y - y % cellHeight;
+            double rim = 0;
+            for (int dy = -ry; dy <= ry; ++dy)
+                for (int dx = -rx; dx <= rx; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < cx || sx >= cx + cellWidth || sy < cy || sy >= cy + cellHeight) continue;
+                    const double d = std::hypot(dx / rimX, dy / rimY);
+                    const double reach = std::clamp((1 - d) / soft, 0.0, 1.0);
+                    rim = std::max(rim, reach * shape[static_cast<size_t>(sy) * w + sx] / 255.0);
+                }
+            const double a = shape[static_cast<size_t>(y) * w + x] / 255.0;
+            // Black ink over the white rim, premultiplied.
+            const double under = rim * rimAlpha * (1 - a);
+            const uint32_t alpha = static_cast<uint32_t>(std::lround((a + under) * 255));
+            const uint32_t white = static_cast<uint32_t>(std::lround(under * 255));
+            data[y * stride + x] = alpha << 24 | white << 16 | white << 8 | white;
+        }
+    cairo_surface_mark_dirty(surface);
+}
+
 void paintFont(cairo_t* cr) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -461,6 +502,7 @@ void paintFont(cairo_t* cr) {
         cairo_show_text(cr, text);
     }
     for (const Special& s : specials) inCellOf(cr, s.code, s.paint);
+    rimCells(cr);
 }
 
 } // namespace

@@ -375,27 +375,40 @@ void paintResultSheet(cairo_t* cr) {
         star(cr, 50, 30 + i * 50, 10, 0xD8B070, 0.5, i * 0.3);
         star(cr, 462, 55 + i * 50, 10, 0xD8B070, 0.5, i * 0.5);
     }
-    // A dusky inlay where the names of the titles won are written in white outlined glyph text
-    // (screen x 120 to 232 from y 190 down); the marks left of it and the points right of it stay on
-    // the parchment, and the bonus labels that reach into it still read on its middle tone. Texels
-    // are x 100 + 0.8 (screen x - 20), y 1.0667 screen y.
+    // A night-dark inlay where the names of the titles won are written in white outlined glyph text
+    // (screen x 120 to 234, rows from y 190 to 408 as the boss times and titles push them down). The
+    // glyph letters are thin and soft, so only a ground near black lets them read; the marks left of it
+    // and the points right of it stay on the parchment, and the dark bonus labels that cross it read by
+    // the pale rims of the bitmap font. Texels are x 100 + 0.8 (screen x - 20), y 1.0667 screen y.
     cairo_new_path(cr);
-    const double left = 177, right = 280, top = 197, bottom = 498, r = 8;
+    const double left = 177, right = 280, top = 197, bottom = 444, r = 8;
     cairo_arc(cr, left + r, top + r, r, pi, 1.5 * pi);
     cairo_arc(cr, right - r, top + r, r, 1.5 * pi, 2 * pi);
     cairo_arc(cr, right - r, bottom - r, r, 0, 0.5 * pi);
     cairo_arc(cr, left + r, bottom - r, r, 0.5 * pi, pi);
     cairo_close_path(cr);
     cairo_pattern_t* inlay = cairo_pattern_create_linear(left, 0, right, 0);
-    stop(inlay, 0, 0x625878);
-    stop(inlay, 0.5, 0x584E70);
-    stop(inlay, 1, 0x625878);
+    stop(inlay, 0, 0x1C1640);
+    stop(inlay, 0.05, 0x06051A);
+    stop(inlay, 0.95, 0x06051A);
+    stop(inlay, 1, 0x1C1640);
     cairo_set_source(cr, inlay);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(inlay);
-    colour(cr, 0xB08040, 0.8);
-    cairo_set_line_width(cr, 1.5);
+    colour(cr, 0xB08040, 0.9);
+    cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    // A night sky in the window: a few faint, small twinkles, too small to lie under a letter's strokes.
+    uint32_t seed = 0x6D2B79F5u;
+    for (int i = 0; i < 14; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = left + 8 + (seed >> 8) % static_cast<uint32_t>(right - left - 16);
+        seed = seed * 1103515245u + 12345u;
+        const double y = top + 10 + (seed >> 8) % static_cast<uint32_t>(bottom - top - 20);
+        twinkle(cr, x, y, 2.5 + (seed >> 12) % 2, 0xE8E0FF, 0.45);
+    }
+    // Two small stars on the frame, at its top and its foot, where no text row reaches.
+    for (double y : {top, bottom}) star(cr, (left + right) / 2, y, 6, 0xD8A848, 1.0, 0, 1.0);
 }
 QS_PICTURE("sch0", 512, 512, paintResultSheet);
 

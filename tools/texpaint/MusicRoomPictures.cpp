@@ -1,6 +1,7 @@
 // The music room's backdrop t07, drawn over the right-hand 480 x 480 square of the screen with the
 // texture added to black: an evening sky with a staff of music drifting across and notes. The list's
-// white titles and the help lines stand on a dusky panel; the top stays pale for the dark heading.
+// white titles stand on a night-dark panel and the help lines on a dusky foot; the top stays pale for
+// the dark heading.
 #include <cmath>
 #include <utility>
 
@@ -53,14 +54,21 @@ void paintMusicRoom(cairo_t* cr) {
     const struct { double x, y, r; } stars[] = {{300, 50, 6}, {350, 140, 4}, {470, 200, 5}, {240, 110, 3}, {480, 30, 4}};
     for (const auto& s : stars) star(cr, s.x, s.y, s.r, 0xfff0a0, 0.9);
 
-    // The panel behind the list (screen x 160 to 310, y 85 to 420), fading out to the right.
-    cairo_pattern_t* panel = cairo_pattern_create_linear(0, 0, 180, 0);
-    stop(panel, 0, 0x3a2058, 0.75);
-    stop(panel, 0.7, 0x3a2058, 0.5);
-    stop(panel, 1, 0x3a2058, 0.0);
+    // The panel behind the list (screen x 160 to 340, y 82 to 422): night-dark where the titles end
+    // (by screen x 250), since their thin white glyph strokes read only on a dark ground, then fading
+    // out to the right over the staff; soft above the first title that reaches it and below the last.
+    cairo_pattern_t* panel = cairo_pattern_create_linear(0, 0, 192, 0);
+    stop(panel, 0, 0x05030A, 1.0);
+    stop(panel, 0.56, 0x05030A, 1.0);
+    stop(panel, 1, 0x05030A, 0.0);
+    cairo_pattern_t* height = cairo_pattern_create_linear(0, 88, 0, 450);
+    stop(height, 0, 0x000000, 0.0);
+    stop(height, 0.18, 0x000000, 1.0);
+    stop(height, 0.95, 0x000000, 1.0);
+    stop(height, 1, 0x000000, 0.0);
     cairo_set_source(cr, panel);
-    cairo_rectangle(cr, 0, 88, 180, 362);
-    cairo_fill(cr);
+    cairo_mask(cr, height);
+    cairo_pattern_destroy(height);
     cairo_pattern_destroy(panel);
 
     // Darker at the foot, behind the help lines.

@@ -1,10 +1,9 @@
 // t04: the night-sky paper behind the result, option and records screens, painted in screen units
 // (640 x 480). Three bands, for what those screens draw on them: a light lavender for the dark headings,
 // lines and list rows, never so pale that the additive white highlights of the rows and keys (+24 to
-// +48) are lost in it; from y 290 a deepening tone where the lower rows and keys share the picture with
-// white outlined lines, dark enough for these and still light enough for dark letters; and a dusky
-// cloud bank at the foot for the white help lines (x 96 to 540), which leaves light corners for the
-// frame-rate text.
+// +48) are lost in it; from y 276 a fall into night where the lower rows and keys share the picture
+// with white outlined lines; and a dusky cloud bank at the foot for the white help lines (x 96 to
+// 540), which leaves light corners for the frame-rate text.
 #include <cmath>
 
 #include "Kit.h"
@@ -80,19 +79,21 @@ void paintBackground(cairo_t* cr) {
     cairo_scale(cr, 1024.0 / 640.0, 512.0 / 480.0);
 
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
-    // By screen row: pale to y 240, then deepening so that at y 400 dark letters (the last rows of
-    // keys and of the lists) and white outlined ones (the upper help line of the option screen, the
-    // descriptions of the titles page) read about equally well.
+    // By screen row: pale to y 276, then falling into night by y 318, above the keyboard (its rows on
+    // one ground, so that the highlighted key stands out from every neighbour alike) and the white
+    // outlined lines of the option and titles pages (their thin glyph strokes read only on a dark
+    // ground); the last list rows and keys there are dark letters, which the bitmap font's pale rims
+    // carry on any ground.
     stop(sky, 0.0, 0xC9B6E8);
     stop(sky, 70 / 480.0, 0xE6DAF2);
     stop(sky, 110 / 480.0, 0xCCBEE2);
     stop(sky, 250 / 480.0, 0xC8BAE0);
-    stop(sky, 290 / 480.0, 0xB4A6D4);
-    stop(sky, 320 / 480.0, 0x9E8EC0);
-    stop(sky, 350 / 480.0, 0x8676AC);
-    stop(sky, 380 / 480.0, 0x74669C);
-    stop(sky, 404 / 480.0, 0x685A90);
-    stop(sky, 1.0, 0x584A7E);
+    stop(sky, 276 / 480.0, 0xB4A6D4);
+    stop(sky, 292 / 480.0, 0x8474B0);
+    stop(sky, 306 / 480.0, 0x54468A);
+    stop(sky, 318 / 480.0, 0x3A2C64);
+    stop(sky, 400 / 480.0, 0x30245A);
+    stop(sky, 1.0, 0x261C4C);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
