@@ -28,13 +28,8 @@ void Census::after(const Stage& s, uint32_t frame) {
     if (s.bullets.count > peakBullets) peakBullets = s.bullets.count;
     if (s.lasers.count > peakLasers) peakLasers = s.lasers.count;
 
-    bool live[128] = {};
     for (const Enemy* e = s.enemies.head; e; e = e->next) {
-        live[e->slot] = true;
-        // Ages only grow, so a younger enemy in a slot that was live is a new one.
-        const bool spawned = !wasLive[e->slot] || e->frame < lastAge[e->slot];
-        lastAge[e->slot] = e->frame;
-        if (!spawned || e->type >= s.enemyTypes.size()) continue;
+        if (!enemySlots.see(e->slot, e->frame) || e->type >= s.enemyTypes.size()) continue;
         const uint16_t number = s.enemyTypes[e->type]->number;
         enemyScripts.insert(number);
         if (e->boss) {
@@ -48,8 +43,8 @@ void Census::after(const Stage& s, uint32_t frame) {
             currentBodySlot = e->slot;
         }
     }
-    for (int i = 0; i < 128; ++i) wasLive[i] = live[i];
-    if (currentBody >= 0 && !live[currentBodySlot]) currentBody = -1;
+    enemySlots.endFrame();
+    if (currentBody >= 0 && !enemySlots.records[currentBodySlot].live) currentBody = -1;
     if (currentBody >= 0) ++bodies[currentBody].frames;
     countNearPasses(s);
 
@@ -64,34 +59,25 @@ void Census::after(const Stage& s, uint32_t frame) {
 }
 
 void Census::countNearPasses(const Stage& s) {
-    // New records start unseen; records that died are forgotten.
-    auto visit = [](SlotSeen* seen, uint16_t slot, int32_t age, bool live[]) -> SlotSeen& {
-        SlotSeen& r = seen[slot];
-        if (!r.live || age < r.age) r.near = false;
-        r.live = true;
-        r.age = age;
-        live[slot] = true;
-        return r;
-    };
-    auto passed = [&](SlotSeen& r, bool near) {
-        if (r.near || !near) return;
-        r.near = true;
+    auto passed = [&](bool& near, bool nowNear) {
+        if (near || !nowNear) return;
+        near = true;
         if (currentBody >= 0) ++bodies[currentBody].nearPasses;
     };
     const int64_t px = s.player.x, py = s.player.y;
-    bool liveBullets[512] = {}, liveLasers[32] = {};
     for (const Bullet* b = s.bullets.head; b; b = b->next) {
-        SlotSeen& r = visit(bulletSeen, b->slot, b->frame, liveBullets);
+        bulletSlots.see(b->slot, b->frame);
         const int64_t dx = b->x - px, dy = b->y - py;
-        passed(r, dx * dx + dy * dy <= int64_t{kNearPass} * kNearPass);
+        passed(bulletSlots.records[b->slot].near, dx * dx + dy * dy <= int64_t{kNearPass} * kNearPass);
     }
     for (const Laser* l = s.lasers.head; l; l = l->next) {
-        SlotSeen& r = visit(laserSeen, l->slot, l->frame, liveLasers);
+        laserSlots.see(l->slot, l->frame);
         if (l->width < l->fullWidth) continue;
-        passed(r, insideLaserBeam(l->x, l->y, script::whole(l->direction) & 1023, int64_t{l->width} + kNearPass, px, py));
+        passed(laserSlots.records[l->slot].near,
+               insideLaserBeam(l->x, l->y, script::whole(l->direction) & 1023, int64_t{l->width} + kNearPass, px, py));
     }
-    for (int i = 0; i < 512; ++i) bulletSeen[i].live = liveBullets[i];
-    for (int i = 0; i < 32; ++i) laserSeen[i].live = liveLasers[i];
+    bulletSlots.endFrame();
+    laserSlots.endFrame();
 }
 
 void Census::print(std::ostream& out) const {

@@ -3,6 +3,7 @@
 // clear with its title bits, and how hard each boss body pressed the witch. Fed once a frame around
 // Stage::update; printed as "census key=value" lines.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <set>
@@ -45,17 +46,36 @@ public:
 private:
     void countNearPasses(const Stage& s);
 
-    // A pool record is new when its slot was free after the last frame or its age went down.
-    struct SlotSeen {
-        bool live = false;
-        int32_t age = 0;
-        bool near = false;
+    // What was seen of a pool's records from frame to frame: a record is new when its slot was free
+    // after the last frame or its age went down (ages only grow).
+    template <size_t N>
+    struct Slots {
+        struct Record {
+            bool live = false, seenNow = false;
+            int32_t age = 0;
+            bool near = false; // passed near the witch
+        };
+        Record records[N];
+        // The record in `slot`, seen this frame at `age`: whether it is a new one.
+        bool see(uint16_t slot, int32_t age) {
+            Record& r = records[slot];
+            const bool fresh = !r.live || age < r.age;
+            if (fresh) r.near = false;
+            r.seenNow = true;
+            r.age = age;
+            return fresh;
+        }
+        // After the frame's records: those not seen are gone.
+        void endFrame() {
+            for (Record& r : records) {
+                r.live = r.seenNow;
+                r.seenNow = false;
+            }
+        }
     };
-    SlotSeen bulletSeen[512] = {}, laserSeen[32] = {};
+    Slots<128> enemySlots;
+    Slots<512> bulletSlots;
+    Slots<32> laserSlots;
     int currentBody = -1;
     uint16_t currentBodySlot = 0;
-
-    // Per enemy slot: live after the last frame, and its age then, to tell a new spawn in a reused slot.
-    bool wasLive[128] = {};
-    int32_t lastAge[128] = {};
 };
