@@ -32,13 +32,13 @@ void nightSky(cairo_t* cr, double x0, double y0, double w, double h, unsigned se
     cairo_rectangle(cr, x0, y0, w, h);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    unsigned s = seed;
+    uint32_t s = seed;
     for (int i = 0; i < static_cast<int>(w * h / 500); ++i) {
-        s = s * 1103515245u + 12345u;
+        nextSeed(s);
         const double x = x0 + (s >> 8) % static_cast<unsigned>(w);
-        s = s * 1103515245u + 12345u;
+        nextSeed(s);
         const double y = y0 + (s >> 8) % static_cast<unsigned>(h);
-        s = s * 1103515245u + 12345u;
+        nextSeed(s);
         const double r = 0.6 + ((s >> 8) % 100) / 80.0;
         colour(cr, 0xFFF8E0, 0.35 + r / 4);
         cairo_arc(cr, x, y, r, 0, 2 * pi);
@@ -401,9 +401,9 @@ void paintResultSheet(cairo_t* cr) {
     // A night sky in the window: a few faint, small twinkles, too small to lie under a letter's strokes.
     uint32_t seed = 0x6D2B79F5u;
     for (int i = 0; i < 14; ++i) {
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double x = left + 8 + (seed >> 8) % static_cast<uint32_t>(right - left - 16);
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double y = top + 10 + (seed >> 8) % static_cast<uint32_t>(bottom - top - 20);
         twinkle(cr, x, y, 2.5 + (seed >> 12) % 2, 0xE8E0FF, 0.45);
     }

@@ -10,6 +10,9 @@ namespace texpaint::kit {
 
 constexpr double pi = 3.14159265358979323846;
 
+// One step of the fixed sequence that scatters stars and sparkles, the same in every build.
+inline uint32_t nextSeed(uint32_t& seed) { return seed = seed * 1103515245u + 12345u; }
+
 inline void colour(cairo_t* cr, uint32_t rgb, double alpha = 1.0) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha);
 }

@@ -67,9 +67,9 @@ void duskBank(cairo_t* cr) {
     // A few faint stars in it.
     uint32_t seed = 0x9E3779B9u;
     for (int i = 0; i < 14; ++i) {
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double x = left + 10 + (seed >> 8) % static_cast<uint32_t>(right - left - 20);
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double y = top + 6 + (seed >> 8) % 52;
         sparkle(cr, x, y, 1.2 + (seed >> 12) % 2, 0.35);
     }
@@ -111,11 +111,11 @@ void paintBackground(cairo_t* cr) {
     // Sparkles scattered by a fixed sequence, brighter near the top.
     uint32_t seed = 0x2545F491u;
     for (int i = 0; i < 70; ++i) {
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double x = (seed >> 8) % 640;
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double y = (seed >> 8) % 480;
-        seed = seed * 1103515245u + 12345u;
+        nextSeed(seed);
         const double r = 1.5 + (seed >> 8) % 5;
         sparkle(cr, x, y, r, 0.85 - 0.6 * y / 480.0);
     }
