@@ -45,8 +45,13 @@ TEST(Compiler, LaysOutCellsAsTheInterpretersRead) {
         {"empty stage", "kvs", "init { } action { }", {0x2000, F, 0x0203, 0x2001, F}},
         {"stage reference time, last one wins at run time", "kvs", "init { time 100 time 3600 } action { }",
          {0x2000, F, 0x4008, 0, 100, 0x4008, 0, 3600, 0x0203, 0x2001, F}},
-        {"24.8 and raw literals", "kvs", "init {} action { wait 2.5 wait 30 wait -1.0 wait 0x10 }",
-         {0x2000, F, 0x0203, 0x2001, F, 0x3807, 0, 640, 0x3807, 0, 30, 0x3807, 0, 0xffffff00u, 0x3807, 0, 16}},
+        {"24.8 and raw literals", "kvs", "init {} action { wait 2.5 wait -1.0 wait 0 sound 30 sound 0x10 }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x3807, 0, 640, 0x3807, 0, 0xffffff00u, 0x3807, 0, 0, 0x8003, 0, 30, 0x8003, 0, 16}},
+        {"raw values stay raw where they are raw", "kvs", "init { time 100 } action { music 3 event 2 waitenemies 0 }",
+         {0x2000, F, 0x4008, 0, 100, 0x0203, 0x2001, F, 0x8000, 0, 3, 0x8001, 0, 2, 0x3809, 0, 0}},
+        {"a time of 0 is the same either way", "kve", "init { score 50 graphic 7 } action { bullet id(2) shift { time(0) } laser id(1) time(0) }",
+         {0x2000, F, 0x3002, 0, 50, 0x3003, 0, 7, 0x0203, 0x2001, F, 0x3800, 0x4000, 0, 2, 0x4006, 0x4008, 0, 0, 0x0201, 0x0201,
+          0x3801, 0x4000, 0, 1, 0x4008, 0, 0, 0x0201}},
         {"operand 1 is the right-hand side", "kvs", "init {} action { V1 = V2 - 3.0 }",
          {0x2000, F, 0x0203, 0x2001, F, 0x0800, 0x0101, 0x01f1, 0, 768, 0x0102}},
         {"precedence", "kvs", "init {} action { V0 = 1 + V1 * V2 }",
@@ -71,16 +76,19 @@ TEST(Compiler, LaysOutCellsAsTheInterpretersRead) {
          {0x2000, F, 0x0203, 0x2001, F, 0x3803, 0x1001, 0x3806, 0x400e, 0x3808, 0x0201, 0x3803, 0x3800, 0x4002, 0, 256, 0, 0, 0x0201}},
         {"bullet shift list", "kve", "init {} action { bullet id(2) shift { time(30.0) addspeed(1.0, 0) } attach }",
          {0x2000, F, 0x0203, 0x2001, F, 0x3800, 0x4000, 0, 2, 0x4006, 0x4008, 0, 7680, 0x4004, 0, 256, 0, 0, 0x0201, 0x4007, 0x0201}},
-        {"labels are cell indexes", "kvs", "init {} action { wait 1 top: goto top }",
-         {0x2000, F, 0x0203, 0x2001, F, 0x3807, 0, 1, 0x0223, 7}},
+        {"labels are cell indexes", "kvs", "init {} action { wait 1.0 top: goto top }",
+         {0x2000, F, 0x0203, 0x2001, F, 0x3807, 0, 256, 0x0223, 7}},
         {"emit writes raw words", "kvs", "init {} action { emit(0x01a3, 0x0000, 5) }", {0x2000, F, 0x0203, 0x2001, F, 0x01a3, 0, 5}},
     };
     for (const Case& c : cases) {
         const std::string out = std::string("case.") + c.ext;
         testsupport::writeFile("case.ks", c.source);
+        std::filesystem::remove(out);
         const KvcResult r = kvc("case.ks -o " + out);
-        ASSERT_EQ(r.status, 0) << c.name << ": " << r.errors;
-        EXPECT_EQ(words(testsupport::readFile(out)), c.expected) << c.name;
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.errors;
+        if (r.status == 0) {
+            EXPECT_EQ(words(testsupport::readFile(out)), c.expected) << c.name;
+        }
     }
 }
 
@@ -105,9 +113,9 @@ TEST(Compiler, AStatementEndsAtItsLine) {
         {"effect", "kve", "effect id(2) pos(0, 0) speed(1.0, 0) accel(0, 0) attach\nvanish", "effect id(2) pos(0, 0) speed(1.0, 0) accel(0, 0) attach; vanish"},
         {"move", "kve", "move speed(1.0, 0) addspeed(1.0, 0) accel(0, 0) addaccel(0, 0)\nvanish",
          "move speed(1.0, 0) addspeed(1.0, 0) accel(0, 0) addaccel(0, 0); vanish"},
-        {"stage enemy", "kvs", "enemy id(100) pos(1.0, 0) speed(1.0, 0)\nwait 1", "enemy id(100) pos(1.0, 0) speed(1.0, 0); wait 1"},
-        {"stage boss", "kvs", "boss id(10) pos(1.0, 0)\nwait 1", "boss id(10) pos(1.0, 0); wait 1"},
-        {"stage effect", "kvs", "effect id(2) pos(0, 0) speed(0, 0) accel(0, 0)\nwait 1", "effect id(2) pos(0, 0) speed(0, 0) accel(0, 0); wait 1"},
+        {"stage enemy", "kvs", "enemy id(100) pos(1.0, 0) speed(1.0, 0)\nwait 1.0", "enemy id(100) pos(1.0, 0) speed(1.0, 0); wait 1.0"},
+        {"stage boss", "kvs", "boss id(10) pos(1.0, 0)\nwait 1.0", "boss id(10) pos(1.0, 0); wait 1.0"},
+        {"stage effect", "kvs", "effect id(2) pos(0, 0) speed(0, 0) accel(0, 0)\nwait 1.0", "effect id(2) pos(0, 0) speed(0, 0) accel(0, 0); wait 1.0"},
         {"boss phase", "kvb", "enemy id(101)\nnop", "enemy id(101); nop"},
         {"a shift block spans lines, the list goes on after it", "kve", "bullet id(2) shift {\n  time(30.0)\n  addspeed(1.0, 0)\n} attach\nvanish",
          "bullet id(2) shift { time(30.0) addspeed(1.0, 0) } attach; vanish"},
@@ -118,10 +126,51 @@ TEST(Compiler, AStatementEndsAtItsLine) {
         const std::string prefix = "init {} action {\n";
         testsupport::writeFile("lines.ks", prefix + c.lines + "\n}\n");
         testsupport::writeFile("joined.ks", prefix + c.oneStatementEach + "\n}\n");
+        std::filesystem::remove("lines." + ext);
+        std::filesystem::remove("joined." + ext);
         const KvcResult lines = kvc("lines.ks -o lines." + ext), joined = kvc("joined.ks -o joined." + ext);
-        ASSERT_EQ(lines.status, 0) << c.name << ": " << lines.errors;
-        ASSERT_EQ(joined.status, 0) << c.name << ": " << joined.errors;
-        EXPECT_EQ(words(testsupport::readFile("lines." + ext)), words(testsupport::readFile("joined." + ext))) << c.name;
+        EXPECT_EQ(lines.status, 0) << c.name << ": " << lines.errors;
+        EXPECT_EQ(joined.status, 0) << c.name << ": " << joined.errors;
+        if (lines.status == 0 && joined.status == 0) {
+            EXPECT_EQ(words(testsupport::readFile("lines." + ext)), words(testsupport::readFile("joined." + ext))) << c.name;
+        }
+    }
+}
+
+// No word of a statement is taken from the next line: a list's own parameter, an aim word or a
+// parameter's opening bracket there is an error, never more of the statement above.
+TEST(Compiler, AStatementsWordsNeverCrossALine) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* lines; // the statements of the action block, from line 2
+        const char* message;
+    };
+    const Case cases[] = {
+        {"stage enemy", "kvs", "enemy id(100) pos(1.0, 0)\nspeed(1.0, 0)", "lines.ks:3:1: error: 'speed' is not allowed in the stage 'action' block"},
+        {"stage boss", "kvs", "boss id(10)\npos(1.0, 0)", "lines.ks:3:1: error: unknown statement 'pos'"},
+        {"stage effect", "kvs", "effect id(2) pos(0, 0)\nspeed(0, 0)", "lines.ks:3:1: error: 'speed' is not allowed in the stage 'action' block"},
+        {"boss phase", "kvb", "enemy\nid(101)", "lines.ks:2:1: error: 'enemy' needs an id(...)"},
+        {"enemy spawn", "kve", "enemy id(5) pos(1.0, 0)\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
+        {"bullet", "kve", "bullet id(2)\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
+        {"bullet after its shift block", "kve", "bullet id(2) shift { time(30.0) }\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
+        {"laser", "kve", "laser id(0) time(90.0)\nwidth(8.0)", "lines.ks:3:1: error: unknown statement 'width'"},
+        {"item", "kve", "item id(16)\npos(1.0, 2.0)", "lines.ks:3:1: error: unknown statement 'pos'"},
+        {"effect", "kve", "effect id(2)\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
+        {"move", "kve", "move speed(1.0, 0)\naddspeed(1.0, 0)", "lines.ks:3:1: error: unknown statement 'addspeed'"},
+        {"order children", "kve", "order children speed(1.0, 0)\naddaccel(0, 0)", "lines.ks:3:1: error: unknown statement 'addaccel'"},
+        {"order bullets", "kve", "order bullets addspeed(1.0, 0)\nspeed(1.0, 0)", "lines.ks:3:1: error: 'speed' is not allowed in the enemy 'action' block"},
+        {"the aim word of an order", "kve", "order children aim\nplayer vanish", "lines.ks:2:16: error: expected an aim mode: absolute, player or point"},
+        {"the aim word of aim", "kve", "aim\npoint", "lines.ks:2:1: error: expected an aim mode: absolute, player or point"},
+        {"a parameter's bracket", "kve", "bullet id\n(2) attach", "lines.ks:2:8: error: 'id' needs its value on the same line"},
+        {"a shift's brace", "kve", "bullet id(2) shift\n{ time(30.0) }", "lines.ks:2:14: error: 'shift' needs its value on the same line"},
+        {"a statement's value", "kve", "wait\n30.0", "lines.ks:2:1: error: 'wait' needs its value on the same line"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile("lines.ks", std::string("init {} action {\n") + c.lines + "\n}\n");
+        const KvcResult r = kvc(std::string("lines.ks -o lines.") + c.ext);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.errors, std::string(c.message) + "\n") << c.name;
     }
 }
 
@@ -146,6 +195,14 @@ TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
         {"number too large", "kvs", "init {}\naction { wait 4294967296 }", "bad.ks:2:15: error: number does not fit in 32 bits"},
         {"order's target on the next line", "kve", "init {}\naction { order\n children vanish }", "bad.ks:2:10: error: expected 'children' or 'bullets' after 'order'"},
         {"destruct outside enemies", "kvs", "init {}\naction {}\ndestruct {}", "bad.ks:3:1: error: only enemy scripts have a 'destruct' block"},
+        // Times are 24.8 like every value: a plain whole number would be that many 256ths of a frame.
+        {"a shift's time", "kve", "init {}\naction { bullet id(2) shift { time(25) addspeed(-1.5, 0) } }",
+         "bad.ks:2:36: error: '25' reads as 25/256 of a frame: write 25.0"},
+        {"a laser's time", "kve", "init {}\naction { laser id(0) time(170) dir(0) width(8.0) }", "bad.ks:2:27: error: '170' reads as 170/256 of a frame: write 170.0"},
+        {"wait", "kve", "init {}\naction { wait 30 }", "bad.ks:2:15: error: '30' reads as 30/256 of a frame: write 30.0"},
+        {"wait, negative", "kve", "init {}\naction { wait -1 }", "bad.ks:2:16: error: '-1' reads as -1/256 of a frame: write -1.0"},
+        {"wait, in hexadecimal and brackets", "kvs", "init {}\naction { wait (0x10) }", "bad.ks:2:16: error: '16' reads as 16/256 of a frame: write 16.0"},
+        {"waitenemies", "kvs", "init {}\naction { waitenemies 2 }", "bad.ks:2:22: error: '2' reads as 2/256 of an enemy: write 2.0"},
     };
     for (const Case& c : cases) {
         testsupport::writeFile("bad.ks", c.source);
@@ -166,9 +223,31 @@ TEST(Compiler, DisassemblyCompilesBackToTheSameWords) {
     ASSERT_GT(files.size(), 50u);
     for (const auto& file : files) {
         const std::string ext = file.extension().string();
-        ASSERT_EQ(kvc("-d " + file.string() + " -o back.ks").status, 0) << file;
-        ASSERT_EQ(kvc("back.ks -o back" + ext).status, 0) << file << testsupport::readFile("back.ks");
+        std::filesystem::remove("back" + ext);
+        EXPECT_EQ(kvc("-d " + file.string() + " -o back.ks").status, 0) << file;
+        EXPECT_EQ(kvc("back.ks -o back" + ext).status, 0) << file << testsupport::readFile("back.ks");
         EXPECT_EQ(testsupport::readFile("back" + ext), testsupport::readFile(file)) << file;
+    }
+    // Bare times that are no whole number of frames come back as the fractions they are: a shift at
+    // 25/256, a laser of 170/256, a wait of -1/256 and waitenemies 2/256.
+    testsupport::writeFile("fractions.ks",
+                           "init {} action { emit(0x3800, 0x4000, 0, 2, 0x4006, 0x4008, 0, 25, 0x4004, 0, 0xfffffe80, 0, 0, 0x0201, 0x0201)\n"
+                           "emit(0x3801, 0x4000, 0, 1, 0x4008, 0, 170, 0x0201) emit(0x3807, 0, 0xffffffff) }");
+    testsupport::writeFile("fraction.ks", "init {} action { emit(0x3809, 0, 2) }");
+    struct Back {
+        const char* source;
+        const char* ext;
+        std::vector<const char*> texts;
+    };
+    for (const Back& b : {Back{"fractions", ".kve", {"time(0.09765625)", "time(0.6640625)", "wait -0.00390625"}},
+                          Back{"fraction", ".kvs", {"waitenemies 0.0078125"}}}) {
+        const std::string name = b.source;
+        ASSERT_EQ(kvc(name + ".ks -o " + name + b.ext).status, 0);
+        ASSERT_EQ(kvc("-d " + name + b.ext + " -o " + name + "-back.ks").status, 0);
+        const std::string text = testsupport::readFile(name + "-back.ks");
+        for (const char* t : b.texts) EXPECT_NE(text.find(t), std::string::npos) << t << " in\n" << text;
+        EXPECT_EQ(kvc(name + "-back.ks -o " + name + "-again" + b.ext).status, 0) << text;
+        EXPECT_EQ(testsupport::readFile(name + "-again" + b.ext), testsupport::readFile(name + b.ext)) << text;
     }
     // Damaged words still disassemble to text that gives the same words back.
     std::string damaged;

@@ -388,6 +388,9 @@ private:
         if (!(w->where & where)) throw err(t, "'" + t.text + "' is not allowed in " + blockName(where));
         ++at;
         emitCell(w->code);
+        if (w->operands != Operands::None && w->operands != Operands::List && w->operands != Operands::OrderList &&
+            w->operands != Operands::AimWord)
+            operandOnLine(t);
         switch (w->operands) {
         case Operands::None: break;
         case Operands::Literal: emitLiteral(static_cast<uint32_t>(constant(cur()))); break;
@@ -395,7 +398,11 @@ private:
             if (where == EnemyInit) emitLiteral(static_cast<uint32_t>(constant(cur())));
             else emitExpression();
             break;
-        case Operands::Expression: emitExpression(); break;
+        case Operands::Expression:
+            if (w->code == op::Wait) emitTime("of a frame");
+            else if (w->code == op::WaitEnemies) emitTime("of an enemy");
+            else emitExpression();
+            break;
         case Operands::TwoExpr:
             expectPunct("(");
             emitExpression();
@@ -417,7 +424,30 @@ private:
         return s.size() == 2 && (s[0] == 'V' || s[0] == 'v') && s[1] >= '0' && s[1] <= '7';
     }
 
+    // A statement's operand, and a parameter's opening bracket, start on the line of the word they follow.
+    void operandOnLine(const Token& word) {
+        if (!onSameLine()) throw err(word, "'" + word.text + "' needs its value on the same line");
+    }
+
+    // Times (and the enemy count of waitenemies) are 24.8 like every value: a plain whole number there
+    // would be that many 256ths. 0 means the same either way.
+    void emitTime(const char* unit) {
+        const size_t start = at;
+        NodePtr n = expression();
+        if (n->op == op::Literal && n->value != 0) {
+            const Token* number = nullptr;
+            for (size_t k = start; k < at; ++k)
+                if (toks[k].type == Tok::Number || toks[k].type == Tok::Fixed) number = &toks[k];
+            if (number && number->type == Tok::Number) {
+                const std::string written = std::to_string(static_cast<int32_t>(n->value));
+                throw err(*number, "'" + written + "' reads as " + written + "/256 " + unit + ": write " + written + ".0");
+            }
+        }
+        emit(*n);
+    }
+
     void aimWord() {
+        if (!onSameLine()) throw err(toks[at - 1], "expected an aim mode: absolute, player or point");
         const Token t = cur();
         const Word* a = t.type == Tok::Ident ? find(kAimWords, std::size(kAimWords), t.text) : nullptr;
         if (!a) throw err(t, "expected an aim mode: absolute, player or point");
@@ -452,6 +482,7 @@ private:
 
     void parameter(const Word& p, uint16_t where) {
         emitCell(p.code);
+        if (p.operands != Operands::None) operandOnLine(toks[at - 1]);
         switch (p.operands) {
         case Operands::None: break;
         case Operands::Literal:
@@ -461,7 +492,8 @@ private:
             break;
         case Operands::Expression:
             expectPunct("(");
-            emitExpression();
+            if (p.code == op::ParamTime) emitTime("of a frame");
+            else emitExpression();
             expectPunct(")");
             break;
         case Operands::TwoExpr:

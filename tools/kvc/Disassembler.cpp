@@ -113,11 +113,25 @@ private:
     static std::string fixedNumber(uint32_t v) {
         const int32_t s = static_cast<int32_t>(v);
         if (s == 0 || s % 16 != 0) return rawNumber(v);
-        const uint64_t m = s < 0 ? uint64_t(0) - static_cast<uint64_t>(static_cast<int64_t>(s)) : static_cast<uint64_t>(s);
-        std::string text = cat({s < 0 ? "-" : "", std::to_string(m / 256), "."});
+        return exactFixed(v);
+    }
+
+    // Every 24.8 value written out exactly: 1/256 has eight decimals.
+    static std::string exactFixed(uint32_t v) {
+        const int64_t s = static_cast<int32_t>(v);
+        const uint64_t m = static_cast<uint64_t>(s < 0 ? -s : s);
         std::string frac = std::to_string(100000000 + (m % 256) * 100000000 / 256).substr(1);
         while (frac.size() > 1 && frac.back() == '0') frac.pop_back();
-        return text + frac;
+        return cat({s < 0 ? "-" : "", std::to_string(m / 256), ".", frac});
+    }
+
+    // A time, or waitenemies' count: the compiler takes no plain whole number there but 0, so a bare
+    // literal is written with its fraction.
+    std::string timeExpression(size_t& i) {
+        const Cell& c = at(i);
+        if (c.op != op::Literal || !c.hasArg || c.arg == 0) return expression(i);
+        ++i;
+        return exactFixed(c.arg);
     }
 
     const Cell& at(size_t i) const {
@@ -216,7 +230,7 @@ private:
         switch (p->operands) {
         case Operands::None: return text;
         case Operands::Literal: return cat({text, "(", literal(i), ")"});
-        case Operands::Expression: return cat({text, "(", expression(i), ")"});
+        case Operands::Expression: return cat({text, "(", code == op::ParamTime ? timeExpression(i) : expression(i), ")"});
         case Operands::TwoExpr: {
             std::string a = expression(i);
             return cat({text, "(", a, ", ", expression(i), ")"});
@@ -279,7 +293,7 @@ private:
         case Operands::None: return text;
         case Operands::Literal: return cat({text, " ", literal(i)});
         case Operands::LiteralOrExpression: return cat({text, " ", where == EnemyInit ? literal(i) : expression(i)});
-        case Operands::Expression: return cat({text, " ", expression(i)});
+        case Operands::Expression: return cat({text, " ", o == op::Wait || o == op::WaitEnemies ? timeExpression(i) : expression(i)});
         case Operands::TwoExpr: {
             std::string a = expression(i);
             return cat({text, "(", a, ", ", expression(i), ")"});
