@@ -85,13 +85,17 @@ TEST(StageRunnerCensus, CountsTheFramesTheDialogueWaits) {
 
 TEST(StageRunnerCensus, CountsTheNearPassesOfEachBossBody) {
     Playground ground("nearpass");
-    testsupport::writeFile("idle.txt", "0*600\n");
-    const Output o = runner("--input idle.txt --frames 600 --invulnerable");
+    testsupport::writeFile("idle.txt", "0*900\n");
+    const Output o = runner("--input idle.txt --frames 900 --invulnerable");
     // Two bullets and one beam of the five pass near her. The body appears in one frame, acts from
     // the next and leaves 300 frames later: 301 frames.
     EXPECT_EQ(o.census.at("bossBody1"), "00100 seconds=5.02 life=1000 nearPasses=3 perSecond=0.60");
-    EXPECT_EQ(o.census.count("bossBody2"), 0u);
-    EXPECT_EQ(o.census.at("bossFight"), "0.60 seconds=5.02 life=1000 nearPasses=3");
+    // Three bullets on one spot are one stack; the bullet 10 pixels beside them is another.
+    EXPECT_EQ(o.census.at("bossBody2"), "00101 seconds=2.02 life=2000 nearPasses=2 perSecond=0.99");
+    // A beam that passes her by within its half width and 24 pixels, not one farther off.
+    EXPECT_EQ(o.census.at("bossBody3"), "00102 seconds=4.02 life=3000 nearPasses=1 perSecond=0.25");
+    EXPECT_EQ(o.census.count("bossBody4"), 0u);
+    EXPECT_EQ(o.census.at("bossFight"), "0.54 seconds=11.05 life=6000 nearPasses=6");
 }
 
 TEST(StageRunnerAutoplay, DodgesWhatKillsAWitchWhoStandsStill) {

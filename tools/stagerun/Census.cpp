@@ -1,5 +1,6 @@
 #include "Census.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "stage/script/ScriptWord.h"
@@ -59,22 +60,33 @@ void Census::after(const Stage& s, uint32_t frame) {
 }
 
 void Census::countNearPasses(const Stage& s) {
-    auto passed = [&](bool& near, bool nowNear) {
-        if (near || !nowNear) return;
-        near = true;
+    auto count = [&] {
         if (currentBody >= 0) ++bodies[currentBody].nearPasses;
     };
     const int64_t px = s.player.x, py = s.player.y;
+    // Bullets that first pass near in one frame on one spot are a stack, which she sees as one bullet.
+    stackFirsts.clear();
     for (const Bullet* b = s.bullets.head; b; b = b->next) {
         bulletSlots.see(b->slot, b->frame);
+        bool& near = bulletSlots.records[b->slot].near;
         const int64_t dx = b->x - px, dy = b->y - py;
-        passed(bulletSlots.records[b->slot].near, dx * dx + dy * dy <= int64_t{kNearPass} * kNearPass);
+        if (near || dx * dx + dy * dy > int64_t{kNearPass} * kNearPass) continue;
+        near = true;
+        const bool stacked = std::any_of(stackFirsts.begin(), stackFirsts.end(), [&](const std::pair<int32_t, int32_t>& first) {
+            const int64_t sx = b->x - first.first, sy = b->y - first.second;
+            return sx * sx + sy * sy <= int64_t{kStack} * kStack;
+        });
+        if (stacked) continue;
+        stackFirsts.emplace_back(b->x, b->y);
+        count();
     }
     for (const Laser* l = s.lasers.head; l; l = l->next) {
         laserSlots.see(l->slot, l->frame);
-        if (l->width < l->fullWidth) continue;
-        passed(laserSlots.records[l->slot].near,
-               insideLaserBeam(l->x, l->y, script::whole(l->direction) & 1023, int64_t{l->width} + kNearPass, px, py));
+        bool& near = laserSlots.records[l->slot].near;
+        if (near || l->width < l->fullWidth) continue;
+        if (!insideLaserBeam(l->x, l->y, script::whole(l->direction) & 1023, int64_t{l->width} + kNearPass, px, py)) continue;
+        near = true;
+        count();
     }
     bulletSlots.endFrame();
     laserSlots.endFrame();

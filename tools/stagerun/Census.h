@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "stage/Stage.h"
@@ -32,6 +33,8 @@ public:
     // A bullet passes near once its centre first comes within this of the witch's centre; a fully
     // wide laser once she first stands within its half width and this of its beam.
     static constexpr int32_t kNearPass = 24 * 256;
+    // Bullets that first pass near in the same frame within this of each other count once.
+    static constexpr int32_t kStack = 2 * 256;
     // One boss phase: its body's script, its initial life, the frames it lived (from the frame it
     // appeared to the frame it died or left) and the near passes while it lived.
     struct BossBody {
@@ -76,6 +79,7 @@ private:
     Slots<128> enemySlots;
     Slots<512> bulletSlots;
     Slots<32> laserSlots;
+    std::vector<std::pair<int32_t, int32_t>> stackFirsts; // this frame's counted near bullets
     int currentBody = -1;
     uint16_t currentBodySlot = 0;
 };
