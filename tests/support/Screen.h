@@ -18,6 +18,7 @@ enum class Lettering { Bitmap = 14, Glyph = 16 };
 // Every fixed text on a screen reads at this contrast or more.
 constexpr double kReadable = 3.0;
 
+// Pixels x0..x1-1 by y0..y1-1: an edge that falls inside a pixel is taken down to it.
 struct Box {
     int x0, y0, x1, y1;
 };
