@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,13 +80,25 @@ void writeBytes(const char* name, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
+// The folder the scripts are written in, removed as the process ends. libFuzzer ends a run, on a corpus
+// or on single inputs, with exit(), which runs this destructor; a crash skips it and leaves the folder.
+struct WorkingFolder {
+    std::string path;
+    ~WorkingFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     logfile::setPath("/dev/null");
-    char pattern[] = "/tmp/quillstar-fuzz-stage-XXXXXX";
-    const char* dir = mkdtemp(pattern);
+    static WorkingFolder folder;
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillstar-fuzz-stage-XXXXXX").string();
+    const char* dir = mkdtemp(pattern.data());
     if (!dir || chdir(dir) != 0) std::abort();
+    folder.path = dir;
     if (system("mkdir -p dat") != 0) std::abort();
     host::install(host::Mode::Headless);
     singleton<CWindow>::replace(new CWindow(nullptr, 0));
