@@ -34,6 +34,23 @@ std::vector<uint32_t> words(const std::string& bytes) {
 
 constexpr uint32_t F = 0x0201; // the filler the compiler writes after block keywords and jump cells
 
+// A source kvc refuses, and the one line it says why, as bad.ks.
+struct Refusal {
+    const char* name;
+    const char* ext;
+    std::string source;
+    const char* message;
+};
+
+void expectRefused(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        testsupport::writeFile("bad.ks", c.source);
+        const KvcResult r = kvc(std::string("bad.ks -o bad.") + c.ext);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.errors, std::string(c.message) + "\n") << c.name;
+    }
+}
+
 TEST(Compiler, LaysOutCellsAsTheInterpretersRead) {
     struct Case {
         const char* name;
@@ -140,48 +157,32 @@ TEST(Compiler, AStatementEndsAtItsLine) {
 // No word of a statement is taken from the next line: a list's own parameter, an aim word or a
 // parameter's opening bracket there is an error, never more of the statement above.
 TEST(Compiler, AStatementsWordsNeverCrossALine) {
-    struct Case {
-        const char* name;
-        const char* ext;
-        const char* lines; // the statements of the action block, from line 2
-        const char* message;
-    };
-    const Case cases[] = {
-        {"stage enemy", "kvs", "enemy id(100) pos(1.0, 0)\nspeed(1.0, 0)", "lines.ks:3:1: error: 'speed' is not allowed in the stage 'action' block"},
-        {"stage boss", "kvs", "boss id(10)\npos(1.0, 0)", "lines.ks:3:1: error: unknown statement 'pos'"},
-        {"stage effect", "kvs", "effect id(2) pos(0, 0)\nspeed(0, 0)", "lines.ks:3:1: error: 'speed' is not allowed in the stage 'action' block"},
-        {"boss phase", "kvb", "enemy\nid(101)", "lines.ks:2:1: error: 'enemy' needs an id(...)"},
-        {"enemy spawn", "kve", "enemy id(5) pos(1.0, 0)\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
-        {"bullet", "kve", "bullet id(2)\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
-        {"bullet after its shift block", "kve", "bullet id(2) shift { time(30.0) }\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
-        {"laser", "kve", "laser id(0) time(90.0)\nwidth(8.0)", "lines.ks:3:1: error: unknown statement 'width'"},
-        {"item", "kve", "item id(16)\npos(1.0, 2.0)", "lines.ks:3:1: error: unknown statement 'pos'"},
-        {"effect", "kve", "effect id(2)\nattach", "lines.ks:3:1: error: unknown statement 'attach'"},
-        {"move", "kve", "move speed(1.0, 0)\naddspeed(1.0, 0)", "lines.ks:3:1: error: unknown statement 'addspeed'"},
-        {"order children", "kve", "order children speed(1.0, 0)\naddaccel(0, 0)", "lines.ks:3:1: error: unknown statement 'addaccel'"},
-        {"order bullets", "kve", "order bullets addspeed(1.0, 0)\nspeed(1.0, 0)", "lines.ks:3:1: error: 'speed' is not allowed in the enemy 'action' block"},
-        {"the aim word of an order", "kve", "order children aim\nplayer vanish", "lines.ks:2:16: error: expected an aim mode: absolute, player or point"},
-        {"the aim word of aim", "kve", "aim\npoint", "lines.ks:2:1: error: expected an aim mode: absolute, player or point"},
-        {"a parameter's bracket", "kve", "bullet id\n(2) attach", "lines.ks:2:8: error: 'id' needs its value on the same line"},
-        {"a shift's brace", "kve", "bullet id(2) shift\n{ time(30.0) }", "lines.ks:2:14: error: 'shift' needs its value on the same line"},
-        {"a statement's value", "kve", "wait\n30.0", "lines.ks:2:1: error: 'wait' needs its value on the same line"},
-    };
-    for (const Case& c : cases) {
-        testsupport::writeFile("lines.ks", std::string("init {} action {\n") + c.lines + "\n}\n");
-        const KvcResult r = kvc(std::string("lines.ks -o lines.") + c.ext);
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.errors, std::string(c.message) + "\n") << c.name;
-    }
+    // The statements of the action block, from line 2.
+    auto action = [](const char* lines) { return std::string("init {} action {\n") + lines + "\n}\n"; };
+    expectRefused({
+        {"stage enemy", "kvs", action("enemy id(100) pos(1.0, 0)\nspeed(1.0, 0)"), "bad.ks:3:1: error: 'speed' is not allowed in the stage 'action' block"},
+        {"stage boss", "kvs", action("boss id(10)\npos(1.0, 0)"), "bad.ks:3:1: error: unknown statement 'pos'"},
+        {"stage effect", "kvs", action("effect id(2) pos(0, 0)\nspeed(0, 0)"), "bad.ks:3:1: error: 'speed' is not allowed in the stage 'action' block"},
+        {"boss phase", "kvb", action("enemy\nid(101)"), "bad.ks:2:1: error: 'enemy' needs an id(...)"},
+        {"enemy spawn", "kve", action("enemy id(5) pos(1.0, 0)\nattach"), "bad.ks:3:1: error: unknown statement 'attach'"},
+        {"bullet", "kve", action("bullet id(2)\nattach"), "bad.ks:3:1: error: unknown statement 'attach'"},
+        {"bullet after its shift block", "kve", action("bullet id(2) shift { time(30.0) }\nattach"), "bad.ks:3:1: error: unknown statement 'attach'"},
+        {"laser", "kve", action("laser id(0) time(90.0)\nwidth(8.0)"), "bad.ks:3:1: error: unknown statement 'width'"},
+        {"item", "kve", action("item id(16)\npos(1.0, 2.0)"), "bad.ks:3:1: error: unknown statement 'pos'"},
+        {"effect", "kve", action("effect id(2)\nattach"), "bad.ks:3:1: error: unknown statement 'attach'"},
+        {"move", "kve", action("move speed(1.0, 0)\naddspeed(1.0, 0)"), "bad.ks:3:1: error: unknown statement 'addspeed'"},
+        {"order children", "kve", action("order children speed(1.0, 0)\naddaccel(0, 0)"), "bad.ks:3:1: error: unknown statement 'addaccel'"},
+        {"order bullets", "kve", action("order bullets addspeed(1.0, 0)\nspeed(1.0, 0)"), "bad.ks:3:1: error: 'speed' is not allowed in the enemy 'action' block"},
+        {"the aim word of an order", "kve", action("order children aim\nplayer vanish"), "bad.ks:2:16: error: expected an aim mode: absolute, player or point"},
+        {"the aim word of aim", "kve", action("aim\npoint"), "bad.ks:2:1: error: expected an aim mode: absolute, player or point"},
+        {"a parameter's bracket", "kve", action("bullet id\n(2) attach"), "bad.ks:2:8: error: 'id' needs its value on the same line"},
+        {"a shift's brace", "kve", action("bullet id(2) shift\n{ time(30.0) }"), "bad.ks:2:14: error: 'shift' needs its value on the same line"},
+        {"a statement's value", "kve", action("wait\n30.0"), "bad.ks:2:1: error: 'wait' needs its value on the same line"},
+    });
 }
 
 TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
-    struct Case {
-        const char* name;
-        const char* ext;
-        const char* source;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectRefused({
         {"unknown statement", "kvs", "init {}\naction {\n  jump 3\n}", "bad.ks:3:3: error: unknown statement 'jump'"},
         {"statement of another interpreter", "kvs", "init {}\naction { vanish }", "bad.ks:2:10: error: 'vanish' is not allowed in the stage 'action' block"},
         {"parameter a statement does not take", "kvs", "init {}\naction { boss id(2) speed(1.0, 0) }",
@@ -203,13 +204,7 @@ TEST(Compiler, DiagnosticsNameFileLineAndColumn) {
         {"wait, negative", "kve", "init {}\naction { wait -1 }", "bad.ks:2:16: error: '-1' reads as -1/256 of a frame: write -1.0"},
         {"wait, in hexadecimal and brackets", "kvs", "init {}\naction { wait (0x10) }", "bad.ks:2:16: error: '16' reads as 16/256 of a frame: write 16.0"},
         {"waitenemies", "kvs", "init {}\naction { waitenemies 2 }", "bad.ks:2:22: error: '2' reads as 2/256 of an enemy: write 2.0"},
-    };
-    for (const Case& c : cases) {
-        testsupport::writeFile("bad.ks", c.source);
-        const KvcResult r = kvc(std::string("bad.ks -o bad.") + c.ext);
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.errors, std::string(c.message) + "\n") << c.name;
-    }
+    });
 }
 
 TEST(Compiler, DisassemblyCompilesBackToTheSameWords) {
