@@ -13,15 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/Singleton.h"
 #include "core/TextCodec.h"
-#include "host/Host.h"
-#include "host/Window.h"
 #include "host/headless/HeadlessGpu.h"
-#include "platform/DG.h"
 #include "platform/GlyphText.h"
 #include "platform/ViewText.h"
 #include "support/Screen.h"
+#include "text/TextFixture.h"
 
 namespace {
 
@@ -84,19 +81,7 @@ TEST(TextContrast, AMedianOverTheCellsJudgesATextWhereItsLettersAre) {
 }
 
 // The game's graphics on the recording device while a test lasts.
-struct RecordingDevice {
-    RecordingDevice() {
-        host::install(host::Mode::Headless);
-        host::window().create(host::WindowDesc{"test", 640, 480, false});
-        DeviceSettings windowed;
-        windowed.fullscreen = 0;
-        singleton<CDG>::replace(new CDG(windowed));
-    }
-    ~RecordingDevice() { singleton<CDG>::release(); }
-    RecordingDevice(const RecordingDevice&) = delete;
-    RecordingDevice& operator=(const RecordingDevice&) = delete;
-    host::HeadlessGpu& gpu() const { return static_cast<host::HeadlessGpu&>(host::gpu()); }
-};
+class TextContrastOnDevice : public texttest::DeviceFixture {};
 
 // The rectangle some drawn vertices cover.
 struct Edges {
@@ -205,8 +190,7 @@ std::vector<Edges> glyphRuns(host::HeadlessGpu& gpu, CGlyphText& font, const Tex
     return runs;
 }
 
-TEST(TextContrast, TextsLieWhereTheFontsDrawThem) {
-    RecordingDevice device;
+TEST_F(TextContrastOnDevice, TextsLieWhereTheFontsDrawThem) {
     CViewText bitmap;
     CGlyphText glyphs;
     ASSERT_NE(glyphs.font, nullptr) << "no Japanese face installed";
@@ -229,7 +213,7 @@ TEST(TextContrast, TextsLieWhereTheFontsDrawThem) {
             : c.font == Font::Number
                 ? testsupport::bitmapNumber(std::stoll(c.text), c.x, c.y, c.cellWidth, c.cellHeight, c.spacing)
                 : testsupport::bitmapText(c.text, c.x, c.y, c.cellWidth, c.cellHeight, c.spacing);
-        const std::vector<Edges> drawn = glyph ? glyphRuns(device.gpu(), glyphs, c) : bitmapRuns(device.gpu(), bitmap, c);
+        const std::vector<Edges> drawn = glyph ? glyphRuns(*gpu, glyphs, c) : bitmapRuns(*gpu, bitmap, c);
         EXPECT_EQ(line.lettering, glyph ? Lettering::Glyph : Lettering::Bitmap) << c.name;
         EXPECT_EQ(line.runs.size(), c.runs.size()) << c.name;
         for (size_t r = 0; r < std::min(line.runs.size(), drawn.size()); ++r)
